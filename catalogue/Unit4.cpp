@@ -1,0 +1,13 @@
+#include "Unit4.h"
+
+#include "ui_Unit4.h"
+
+TForm4 *Form4 = nullptr;
+
+TForm4::TForm4(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm4>())
+{
+    ui->setupUi(this);
+    finishSetup();
+}
+
+TForm4::~TForm4() = default;

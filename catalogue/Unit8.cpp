@@ -1,0 +1,13 @@
+#include "Unit8.h"
+
+#include "ui_Unit8.h"
+
+TForm8 *Form8 = nullptr;
+
+TForm8::TForm8(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm8>())
+{
+    ui->setupUi(this);
+    finishSetup();
+}
+
+TForm8::~TForm8() = default;

@@ -1,0 +1,88 @@
+#include "Unit1.h"
+
+#include "Unit10.h"
+#include "Unit11.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit6.h"
+#include "Unit8.h"
+#include "mediaplayer.h"
+#include "ui_Unit1.h"
+#include "windowanimation.h"
+
+TForm1 *Form1 = nullptr;
+int TForm1::animationMs = 2000;
+
+TForm1::TForm1(QWidget *parent)
+    : Form(parent), ui(std::make_unique<Ui::TForm1>()), MediaPlayer1(new MediaPlayer(this))
+{
+    ui->setupUi(this);
+    finishSetup();
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    move(142, 95);
+
+    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm1::btn1Click);
+    connect(ui->btn2, &QAbstractButton::clicked, this, &TForm1::btn2Click);
+    connect(ui->btn3, &QAbstractButton::clicked, this, &TForm1::btn3Click);
+    connect(ui->btn4, &QAbstractButton::clicked, this, &TForm1::btn4Click);
+    connect(ui->btn5, &QAbstractButton::clicked, this, &TForm1::btn5Click);
+    connect(ui->btn6, &QAbstractButton::clicked, this, &TForm1::btn6Click);
+    connect(ui->btn7, &QAbstractButton::clicked, this, &TForm1::btn7Click);
+    connect(ui->Image2, &ClickableImage::clicked, this, &TForm1::Image2Click);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate()
+{
+    animateWindowFromCentre(this, animationMs);
+    MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
+    MediaPlayer1->open();
+    MediaPlayer1->play();
+}
+
+void TForm1::btn1Click()
+{
+    showScreen(Form11);
+    hideScreen(this);
+}
+
+void TForm1::btn2Click()
+{
+    closeScreen(this);
+}
+
+void TForm1::btn3Click()
+{
+    showScreen(Form2);
+    hideScreen(this);
+}
+
+void TForm1::btn4Click()
+{
+    showScreen(Form4);
+    hideScreen(this);
+}
+
+void TForm1::btn5Click()
+{
+    showScreen(Form6);
+    hideScreen(this);
+}
+
+void TForm1::btn6Click()
+{
+    showScreen(Form8);
+    hideScreen(this);
+}
+
+void TForm1::btn7Click()
+{
+    showScreen(Form10);
+    hideScreen(this);
+}
+
+void TForm1::Image2Click()
+{
+    MediaPlayer1->close();
+}

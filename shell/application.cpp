@@ -1,0 +1,36 @@
+#include "application.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+KioskApplication::KioskApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+    registerSalonFonts();
+}
+
+bool KioskApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportCurrentException();
+        return true;
+    }
+}
+
+void registerSalonFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static const char *const files[] = {"tahoma.ttf", "tahomabd.ttf", "ms_sans_serif.ttf"};
+    for (const char *file : files) {
+        const QString path = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(file);
+        if (QFile::exists(path))
+            QFontDatabase::addApplicationFont(path);
+    }
+}

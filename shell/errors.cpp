@@ -1,0 +1,53 @@
+#include "errors.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+QString errorBoxText(const QString &message)
+{
+    if (message.isEmpty())
+        return message;
+    // The rule compares bytes of the program's single-byte texts; every Cyrillic letter
+    // sorts after "." there just as every non-ASCII character does here.
+    return message.back() > QLatin1Char('.') ? message + QLatin1Char('.') : message;
+}
+
+QString applicationTitleFor(const QString &programPath)
+{
+    QString name = QFileInfo(programPath).fileName();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QString applicationTitle()
+{
+    return applicationTitleFor(QCoreApplication::applicationFilePath());
+}
+
+void showErrorBox(const QString &message)
+{
+    QWidget *active = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
+}
+
+void reportCurrentException()
+{
+    try {
+        throw;
+    } catch (const Exception &e) {
+        showErrorBox(e.message());
+    } catch (const std::exception &e) {
+        showErrorBox(QString::fromLocal8Bit(e.what()));
+    }
+}

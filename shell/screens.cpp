@@ -1,0 +1,139 @@
+#include "screens.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTabWidget>
+#include <QtMath>
+
+#include <algorithm>
+
+namespace {
+QList<Form *> &registry()
+{
+    static QList<Form *> list;
+    return list;
+}
+
+// Fonts in the screen definitions are stored in points; the screens were designed with
+// character heights in pixels at 96 dots per inch, which is what they must keep on any
+// display.
+void pointsToPixels(QWidget *widget)
+{
+    if (!widget->testAttribute(Qt::WA_SetFont))
+        return;
+    QFont font = widget->font();
+    if (font.pointSizeF() > 0) {
+        font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+        widget->setFont(font);
+    }
+}
+
+void scaleStretchedPicture(QLabel *label)
+{
+    if (!label->hasScaledContents())
+        return;
+    const QPixmap picture = label->pixmap();
+    if (picture.isNull())
+        return;
+    label->setScaledContents(false);
+    label->setPixmap(picture.scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    registry().append(this);
+}
+
+Form::~Form()
+{
+    registry().removeOne(this);
+}
+
+const QList<Form *> &Form::screens()
+{
+    return registry();
+}
+
+Form *Form::mainScreen()
+{
+    return registry().isEmpty() ? nullptr : registry().first();
+}
+
+QSize Form::outerSize() const
+{
+    const QSize frame = frameGeometry().size();
+    if (frame != size())
+        return frame;
+    return size() + designFrame();
+}
+
+void Form::finishSetup()
+{
+    pointsToPixels(this);
+    const QList<QWidget *> widgets = findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        pointsToPixels(widget);
+    const QList<QLabel *> labels = findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        scaleStretchedPicture(label);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (this == mainScreen()) {
+        event->accept();
+        QCoreApplication::exit(0);
+        return;
+    }
+    event->ignore();
+    hide();
+    // The kiosk never vanishes while it runs: with nothing left on view, the main menu returns.
+    if (!anyScreenVisible() && mainScreen())
+        showScreen(mainScreen());
+}
+
+QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
+{
+    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
+    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
+    return desktop.topLeft() + QPoint(left, top);
+}
+
+void showScreen(Form *screen)
+{
+    if (!screen->isVisible()) {
+        if (!screen->shownBefore()) {
+            const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+            screen->move(firstShowPosition(screen->outerSize(), desktop));
+        }
+        screen->show();
+    }
+    screen->markShown();
+    screen->raise();
+    screen->activateWindow();
+}
+
+void hideScreen(Form *screen)
+{
+    screen->hide();
+}
+
+void closeScreen(Form *screen)
+{
+    screen->close();
+}
+
+void setTabPage(QTabWidget *pageControl, QWidget *page)
+{
+    pageControl->setCurrentWidget(page);
+}
+
+bool anyScreenVisible()
+{
+    const QList<Form *> &list = registry();
+    return std::any_of(list.begin(), list.end(), [](const Form *f) { return f->isVisible(); });
+}

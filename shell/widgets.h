@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+
+// A speed button: takes no keyboard focus and has no access keys; acts when the mouse
+// button is released over it. A flat one is transparent and draws its frame only while
+// the mouse is over it. Its glyph is drawn left of the caption, with the colour of the
+// glyph's bottom-left pixel as transparent.
+class SpeedButton : public QAbstractButton
+{
+    Q_OBJECT
+    Q_PROPERTY(bool flat READ isFlat WRITE setFlat)
+    Q_PROPERTY(QPixmap glyph READ glyph WRITE setGlyph)
+public:
+    explicit SpeedButton(QWidget *parent = nullptr);
+
+    bool isFlat() const { return m_flat; }
+    void setFlat(bool flat);
+    QPixmap glyph() const { return m_glyph; }
+    void setGlyph(const QPixmap &glyph);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_flat = true;
+    QPixmap m_glyph;
+};
+
+// A picture that acts as a button: clicked() when the mouse button is pressed and
+// released over it.
+class ClickableImage : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_pressed = false;
+};
+
+// A radio option whose handler runs only when a click turns it from unchecked to
+// checked. Checking it unchecks the other options of the same parent without running
+// their handlers; a click on a checked option does nothing.
+class RadioOption : public QRadioButton
+{
+    Q_OBJECT
+public:
+    explicit RadioOption(QWidget *parent = nullptr);
+
+signals:
+    void turnedOn();
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool m_clickTurnedOn = false;
+};
