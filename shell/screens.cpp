@@ -90,10 +90,14 @@ void Form::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    hide();
-    // The kiosk never vanishes while it runs: with nothing left on view, the main menu returns.
-    if (!anyScreenVisible() && mainScreen())
+    // The kiosk never vanishes while it runs: when this is the last screen on view, the
+    // main menu returns (shown first, so that it can take the focus from this one).
+    const QList<Form *> &list = registry();
+    const bool lastOnView = std::none_of(list.begin(), list.end(),
+                                         [this](const Form *f) { return f != this && f->isVisible(); });
+    if (lastOnView && mainScreen())
         showScreen(mainScreen());
+    hide();
 }
 
 QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
@@ -105,13 +109,14 @@ QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
 
 void showScreen(Form *screen)
 {
-    if (!screen->isVisible()) {
-        if (!screen->shownBefore()) {
-            const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-            screen->move(firstShowPosition(screen->outerSize(), desktop));
-        }
-        screen->show();
+    // The main screen is already on view from its opening animation; its first showing
+    // still places it.
+    if (!screen->shownBefore()) {
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        screen->move(firstShowPosition(screen->outerSize(), desktop));
     }
+    if (!screen->isVisible())
+        screen->show();
     screen->markShown();
     screen->raise();
     screen->activateWindow();

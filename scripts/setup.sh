@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what the kiosk and its tests need from Debian 12's packages (only what is
+# missing), then configures and builds the project in ./build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    # build
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+    # the music, the fonts
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    fonts-liberation fonts-wine
+    # tests: an X server of their own, a private print server, reading printed PDF back
+    xvfb xauth cups cups-client cups-daemon poppler-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)"
