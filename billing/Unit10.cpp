@@ -1,6 +1,11 @@
 #include "Unit10.h"
 
+#include "Unit1.h"
+#include "Unit12.h"
+#include "receipt.h"
+#include "strtoint.h"
 #include "ui_Unit10.h"
+#include "ui_Unit12.h"
 
 TForm10 *Form10 = nullptr;
 
@@ -8,6 +13,39 @@ TForm10::TForm10(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
+    connect(ui->btn2, &QPushButton::clicked, this, &TForm10::btn2Click);
+    connect(ui->btn3, &SpeedButton::clicked, this, &TForm10::btn3Click);
+    connect(ui->Image1, &ClickableImage::clicked, this, &TForm10::Image1Click);
 }
 
 TForm10::~TForm10() = default;
+
+void TForm10::FormCreate()
+{
+    picture.load(QStringLiteral("1.gif"));
+    picture.show(ui->img1, ui->img1->size());
+}
+
+void TForm10::btn2Click()
+{
+    // Added in 64 bits: four 32-bit amounts always have an exact sum there.
+    qint64 total = StrToInt(ui->edt1->text());
+    total += StrToInt(ui->edt2->text());
+    total += StrToInt(ui->edt3->text());
+    total += StrToInt(ui->edt4->text());
+    ui->edt5->setText(QString::number(total));
+}
+
+void TForm10::btn3Click()
+{
+    const QStringList lines = receiptLines(checkedPriceOptions(), ui->edt5->text());
+    Form12->ui->mmo1->setPlainText(lines.join(u'\n') + u'\n');
+    showScreen(Form12);
+    hideScreen(this);
+}
+
+void TForm10::Image1Click()
+{
+    showScreen(Form1);
+    hideScreen(this);
+}

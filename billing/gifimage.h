@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QList>
+#include <QMovie>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+class QLabel;
+
+// What a walk through a GIF file found.
+struct GifInfo
+{
+    QSize screenSize;   // the logical screen
+    int frameCount = 0; // image descriptors
+    QList<int> delays;  // per frame, in milliseconds (0 where the file gives none)
+    int loopCount = -1; // the file's loop setting: -1 without one (plays once), 0 endless, n plays n times
+};
+
+// Walks the structure of a GIF file: header, logical screen descriptor, colour tables,
+// extension blocks, image descriptors with their LZW data sub-blocks, trailer. Raises
+// EInvalidGraphic "Invalid GIF signature" for data that does not begin as a GIF,
+// "Unsupported GIF version" for a version other than 87a and 89a, "Unknown GIF block
+// type" for a block that is neither extension, image nor trailer, and "Premature end of
+// data" for data that ends before the trailer.
+GifInfo readGifStructure(const QByteArray &bytes);
+
+// Reads the whole of a file and closes it. Raises EFOpenError
+// "Cannot open file \"<full path>\". <the system's reason>" when it cannot be read.
+QByteArray readWholeFile(const QString &fileName);
+
+// A GIF picture shown in a label: read once from its file and kept in memory, stretched
+// to a given size, animated with its own frame delays and loop setting.
+class GifPicture : public QObject
+{
+    Q_OBJECT
+public:
+    explicit GifPicture(QObject *parent = nullptr);
+    ~GifPicture() override;
+
+    // Reads and checks the file; raises as readWholeFile and readGifStructure do.
+    void load(const QString &fileName);
+    // Puts the loaded picture into the label, stretched to the size, and starts it.
+    void show(QLabel *target, const QSize &size);
+
+    const GifInfo &info() const { return m_info; }
+    QMovie *movie() { return &m_movie; }
+    // Complete passes through all frames so far.
+    int playsDone() const { return m_playsDone; }
+
+private:
+    void movieFrameChanged(int frame);
+
+    GifInfo m_info;
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+    QMovie m_movie;
+    int m_playsDone = 0;
+};
