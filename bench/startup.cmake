@@ -1,0 +1,6 @@
+# Start-up of the kiosk against a floor program: a bare window of the main menu's size that
+# opens the same music with the same audio library.
+add_executable(bench_startup_kiosk ${CMAKE_CURRENT_LIST_DIR}/startup_kiosk.cpp ${CMAKE_CURRENT_LIST_DIR}/startup_common.h)
+target_link_libraries(bench_startup_kiosk PRIVATE kiosk)
+add_executable(bench_startup_floor ${CMAKE_CURRENT_LIST_DIR}/startup_floor.cpp ${CMAKE_CURRENT_LIST_DIR}/startup_common.h)
+target_link_libraries(bench_startup_floor PRIVATE kiosk)
