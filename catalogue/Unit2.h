@@ -8,6 +8,7 @@ namespace Ui {
 class TForm2;
 }
 
+// The hairstyle chooser: one option per kind opens the hairstyle screen on that kind's tab page.
 class TForm2 : public Form
 {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     ~TForm2() override;
 
     std::unique_ptr<Ui::TForm2> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void btn1Click();
 };
 
 extern TForm2 *Form2;

@@ -8,6 +8,7 @@ namespace Ui {
 class TForm4;
 }
 
+// The manicure chooser: one option per kind opens the manicure screen on that kind's tab page.
 class TForm4 : public Form
 {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     ~TForm4() override;
 
     std::unique_ptr<Ui::TForm4> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void btn1Click();
 };
 
 extern TForm4 *Form4;

@@ -8,6 +8,7 @@ namespace Ui {
 class TForm6;
 }
 
+// The massage chooser: one option per kind opens the massage screen on that kind's tab page.
 class TForm6 : public Form
 {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     ~TForm6() override;
 
     std::unique_ptr<Ui::TForm6> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void btn1Click();
 };
 
 extern TForm6 *Form6;

@@ -2,12 +2,16 @@
 
 #include "screens.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace Ui {
 class TForm7;
 }
 
+// The massage services, one tab page per kind. Checking a price option makes it the
+// massage price; a back button carries that price to the bill and returns to the chooser.
 class TForm7 : public Form
 {
     Q_OBJECT
@@ -16,6 +20,20 @@ public:
     ~TForm7() override;
 
     std::unique_ptr<Ui::TForm7> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void rb4Click();
+    void rb5Click();
+    void rb6Click();
+    void btn1Click();
+    void btn2Click();
+    void btn3Click();
 };
 
 extern TForm7 *Form7;
+
+// The price of the massage option checked last, in tenge; 0 until one is checked.
+extern qint32 MassagePrice;

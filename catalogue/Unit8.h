@@ -8,6 +8,7 @@ namespace Ui {
 class TForm8;
 }
 
+// The cosmetology chooser: one option per kind opens the cosmetology screen on that kind's tab page.
 class TForm8 : public Form
 {
     Q_OBJECT
@@ -16,6 +17,12 @@ public:
     ~TForm8() override;
 
     std::unique_ptr<Ui::TForm8> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void btn1Click();
 };
 
 extern TForm8 *Form8;

@@ -2,12 +2,16 @@
 
 #include "screens.h"
 
+#include <QtGlobal>
+
 #include <memory>
 
 namespace Ui {
 class TForm9;
 }
 
+// The cosmetology services, one tab page per kind. Checking a price option makes it the
+// cosmetology price; a back button carries that price to the bill and returns to the chooser.
 class TForm9 : public Form
 {
     Q_OBJECT
@@ -16,6 +20,23 @@ public:
     ~TForm9() override;
 
     std::unique_ptr<Ui::TForm9> ui;
+
+private:
+    void rb1Click();
+    void rb2Click();
+    void rb3Click();
+    void rb4Click();
+    void rb5Click();
+    void rb6Click();
+    void rb7Click();
+    void rb8Click();
+    void rb9Click();
+    void btn1Click();
+    void btn2Click();
+    void btn3Click();
 };
 
 extern TForm9 *Form9;
+
+// The price of the cosmetology option checked last, in tenge; 0 until one is checked.
+extern qint32 CosmetologyPrice;

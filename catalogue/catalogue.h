@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QAbstractButton;
+class QWidget;
+
+// Every text label of a screen takes the size of its text, one line per line break,
+// keeping its top-left corner.
+void sizeLabelsToText(QWidget *screen);
+
+// The price a price option stands for: the number its caption shows while it is checked,
+// otherwise 0.
+qint32 optionPrice(const QAbstractButton *option);
