@@ -4,14 +4,14 @@
 # Usage: bench/startup.sh [build folder] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}
+build=$(cd "${1:-$here/../build}" && pwd)
 runs=${2:-7}
+if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+    exec "$here/../tests/xvfb-test.sh" env QT_QPA_PLATFORM=xcb "$here/startup.sh" "$build" "$runs"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/../assets/deploy/1.mp3" "$here/../assets/deploy/1.gif" "$build/seed/tavum.mdb" "$work/"
-if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    exec "$here/../tests/xvfb-test.sh" env QT_QPA_PLATFORM=xcb "$0" "$build" "$runs"
-fi
 
 measure() { # program -> "milliseconds kilobytes"
     local start out
