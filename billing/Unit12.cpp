@@ -1,13 +1,104 @@
 #include "Unit12.h"
 
+#include "Unit1.h"
+#include "errors.h"
+#include "printlines.h"
 #include "ui_Unit12.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextLayout>
+
 TForm12 *Form12 = nullptr;
+
+namespace {
+
+bool confirmPrinting()
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Вы хотите распечатать чек?"));
+    box.setObjectName(QStringLiteral("ConfirmBox"));
+    // Action buttons keep the order they are added in, whatever the desktop's button layout.
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::ActionRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::ActionRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace
 
 TForm12::TForm12(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm12>())
 {
     ui->setupUi(this);
     finishSetup();
+    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm12::btn1Click);
+    connect(ui->btn2, &QAbstractButton::clicked, this, &TForm12::btn2Click);
 }
 
 TForm12::~TForm12() = default;
+
+void TForm12::btn1Click()
+{
+    if (!confirmPrinting())
+        return;
+    requirePrinter();
+    QPrinter &printer = Printer();
+    // While a job is being handed over its printer must not change; the dialog then works
+    // on a copy of the choice, and OK is refused.
+    const bool busy = printer.printerState() == QPrinter::Active;
+    QPrinter choice(QPrinter::HighResolution);
+    if (busy) {
+        choice.setPrinterName(printer.printerName());
+        choice.setCopyCount(printer.copyCount());
+    }
+    QPrintDialog PrintDialog1(busy ? &choice : &printer, this);
+    PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
+    PrintDialog1.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    if (PrintDialog1.exec() != QDialog::Accepted)
+        return;
+    if (busy)
+        throw EPrinter(QStringLiteral("Printing in progress"));
+    PrintLines(displayedLines(ui->mmo1));
+}
+
+void TForm12::btn2Click()
+{
+    showScreen(Form1);
+    hideScreen(this);
+}
+
+QStringList displayedLines(QTextEdit *box)
+{
+    // A box on a screen that has not been on view yet still lays its text out at its own width.
+    for (QWidget *widget : {static_cast<QWidget *>(box), box->viewport()}) {
+        if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent resize(widget->size(), QSize());
+            QCoreApplication::sendEvent(widget, &resize);
+        }
+    }
+    QTextDocument *document = box->document();
+    document->documentLayout()->documentSize();
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.isEmpty() && !block.next().isValid())
+            break;
+        const QTextLayout *layout = block.layout();
+        if (!layout || layout->lineCount() == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine row = layout->lineAt(i);
+            lines << text.mid(row.textStart(), row.textLength());
+        }
+    }
+    return lines;
+}

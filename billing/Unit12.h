@@ -2,12 +2,18 @@
 
 #include "screens.h"
 
+#include <QStringList>
+
 #include <memory>
+
+class QTextEdit;
 
 namespace Ui {
 class TForm12;
 }
 
+// The receipt screen: the receipt in an editable text box, a print button and a way back
+// to the main menu.
 class TForm12 : public Form
 {
     Q_OBJECT
@@ -15,7 +21,14 @@ public:
     explicit TForm12(QWidget *parent = nullptr);
     ~TForm12() override;
 
+    void btn1Click();
+    void btn2Click();
+
     std::unique_ptr<Ui::TForm12> ui;
 };
 
 extern TForm12 *Form12;
+
+// The lines of a text box as it displays them: every row is a line, a wrapped paragraph
+// giving several; the empty paragraph after a final line break is no line.
+QStringList displayedLines(QTextEdit *box);

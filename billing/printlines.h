@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+class QPaintDevice;
+class QPrinter;
+
+// The program's printer, one for the whole run: at first the system's default printer,
+// later whatever the print dialog chose last (printer, copies and its other settings).
+QPrinter &Printer();
+
+// Makes sure the program's printer names a print queue: the system's default when none
+// has been chosen yet. Raises EPrinter when there is no default printer.
+void requirePrinter();
+
+// Prints the lines as plain text on the program's printer, one job per call. An
+// input/output failure of the printer ends the job and shows "Error Printing text.";
+// every other failure passes on to the caller. While the pages are handed over the
+// event loop keeps running; a second job meanwhile raises EPrinter "Printing in progress".
+void PrintLines(const QStringList &lines);
+
+// The plain-text printer's font: 8-point "MS Sans Serif", sized by the device it is used on.
+QFont printerTextFont();
+
+// What the plain-text layout needs to know of the printer, in printer pixels.
+struct PrintMetrics
+{
+    int pageWidth = 0;        // the printable area
+    int pageHeight = 0;
+    int textHeight = 0;       // the height of a drawn piece of text
+    int cellHeight = 0;       // the font's character-cell height
+    int averageCharWidth = 0; // tab stops lie eight of these apart
+    std::function<int(QStringView)> textWidth;
+};
+
+// The metrics of the printer font on a device.
+PrintMetrics printMetrics(QPaintDevice *device);
+
+// One piece of text and where its top-left corner goes on the page.
+struct PrintedText
+{
+    int x = 0;
+    int y = 0;
+    QString text;
+    bool operator==(const PrintedText &other) const
+    {
+        return x == other.x && y == other.y && text == other.text;
+    }
+};
+using PrintedPage = QList<PrintedText>;
+
+// The layout of the lines on paper: which text goes on which page, and where. A job
+// always has at least one page, an empty one when nothing is written.
+QList<PrintedPage> layoutPrintedText(const QStringList &lines, const PrintMetrics &metrics);
