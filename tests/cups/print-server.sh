@@ -119,4 +119,4 @@ for queue in "$@"; do
     [ -n "$default" ] || default=$queue
 done
 [ -z "$default" ] || lpadmin -h "$socket" -d "$default"
-lpstat -h "$socket" -t
+lpstat -h "$socket" -t 2>&1 || true
