@@ -1,0 +1,310 @@
+// The receipt text that "Печать" composes: its fixed lines, one block per checked price
+// option in the order hairstyles, manicure, cosmetology, massage, and the total as typed.
+#include "testutil.h"
+
+#include "Unit1.h"
+#include "Unit10.h"
+#include "Unit12.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "Unit9.h"
+#include "receipt.h"
+#include "widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace {
+
+const QString longRule(48, u'-');
+const QString header = QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\"");
+const QString spacer(6, u' ');
+const QString shortRule(44, u'-');
+
+// The worked example: hairstyle "1900" and massage "2000", total 3900.
+const QStringList workedExample{
+    QStringLiteral("------------------------------------------------"),
+    QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
+    QStringLiteral("------------------------------------------------"),
+    QStringLiteral("Прическа"),
+    QStringLiteral("Цена: 1900тг"),
+    QStringLiteral("      "),
+    QStringLiteral("Массаж"),
+    QStringLiteral("Цена: 2000тг"),
+    QStringLiteral("      "),
+    QStringLiteral("--------------------------------------------"),
+    QStringLiteral("К оплате:       3900 тенге"),
+};
+
+Form *detailScreen(const QString &name)
+{
+    const QHash<QString, Form *> screens{{"Form3", Form3}, {"Form5", Form5}, {"Form7", Form7}, {"Form9", Form9}};
+    return screens.value(name);
+}
+
+QAbstractButton *option(const QString &screen, const QString &name)
+{
+    return detailScreen(screen)->findChild<QAbstractButton *>(name);
+}
+
+QString receiptText()
+{
+    return control<QTextEdit>(Form12, "mmo1")->toPlainText();
+}
+
+// The listed blocks as "heading price" pairs, after checking the frame around them.
+QStringList blocksOf(const QStringList &lines, const QString &total)
+{
+    QStringList blocks;
+    if (lines.size() < 5 || (lines.size() - 5) % 3 != 0)
+        return {QStringLiteral("bad line count %1").arg(lines.size())};
+    if (lines.mid(0, 3) != QStringList{longRule, header, longRule} || lines.at(lines.size() - 2) != shortRule ||
+        lines.last() != QStringLiteral("К оплате:       ") + total + QStringLiteral(" тенге"))
+        return {QStringLiteral("bad frame")};
+    for (qsizetype at = 3; at + 2 < lines.size(); at += 3) {
+        const QString price = lines.at(at + 1);
+        if (!price.startsWith(QStringLiteral("Цена: ")) || !price.endsWith(QStringLiteral("тг")) ||
+            lines.at(at + 2) != spacer)
+            return {QStringLiteral("bad block at %1").arg(at)};
+        blocks << lines.at(at) + u' ' + price.mid(6).chopped(2);
+    }
+    return blocks;
+}
+
+} // namespace
+
+class TestReceiptText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixedTextsCounted();
+    void composedFromCategories_data();
+    void composedFromCategories();
+
+    void init();
+    void cleanup();
+    void workedExampleThroughTheScreens();
+    void receiptFromCheckedOptions_data();
+    void receiptFromCheckedOptions();
+    void composingTwiceGivesTheSameLines();
+
+private:
+    void compose();
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<DialogAnswerer> m_answerer;
+};
+
+void TestReceiptText::fixedTextsCounted()
+{
+    QCOMPARE(workedExample.at(0).size(), 48);
+    QCOMPARE(workedExample.at(0).count(u'-'), 48);
+    QCOMPARE(workedExample.at(1).size(), 33);
+    QVERIFY(workedExample.at(1).startsWith(QString(8, u' ') + QStringLiteral("Салон")));
+    QCOMPARE(workedExample.at(5), QString(6, u' '));
+    QCOMPARE(workedExample.at(9).size(), 44);
+    QCOMPARE(workedExample.at(9).count(u'-'), 44);
+    QCOMPARE(workedExample.at(10).indexOf(QStringLiteral("3900")), 16);
+    QCOMPARE(workedExample.at(10), QStringLiteral("К оплате:") + QString(7, u' ') + QStringLiteral("3900 тенге"));
+}
+
+void TestReceiptText::composedFromCategories_data()
+{
+    QTest::addColumn<QList<ReceiptCategory>>("categories");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("lines");
+
+    const QList<ReceiptCategory> none{{"Прическа", {}}, {"Маникюр", {}}, {"Косметология", {}}, {"Массаж", {}}};
+    QTest::newRow("worked example") << QList<ReceiptCategory>{{"Прическа", {"1900"}}, {"Маникюр", {}},
+                                                              {"Косметология", {}}, {"Массаж", {"2000"}}}
+                                    << "3900" << workedExample;
+    QTest::newRow("nothing checked, total 0")
+        << none << "0" << QStringList{longRule, header, longRule, shortRule, QStringLiteral("К оплате:       0 тенге")};
+    QTest::newRow("no categories at all")
+        << QList<ReceiptCategory>{} << "" << QStringList{longRule, header, longRule, shortRule,
+                                                         QStringLiteral("К оплате:        тенге")};
+    QTest::newRow("heading repeated per option")
+        << QList<ReceiptCategory>{{"Прическа", {"1900", "1000"}}} << "2900"
+        << QStringList{longRule,    header,      longRule, QStringLiteral("Прическа"), QStringLiteral("Цена: 1900тг"),
+                       spacer,      QStringLiteral("Прическа"), QStringLiteral("Цена: 1000тг"), spacer, shortRule,
+                       QStringLiteral("К оплате:       2900 тенге")};
+    QTest::newRow("captions and total copied unchanged")
+        << QList<ReceiptCategory>{{"Маникюр", {" 0600 "}}} << "сто, двадцать "
+        << QStringList{longRule, header, longRule, QStringLiteral("Маникюр"), QStringLiteral("Цена:  0600 тг"), spacer,
+                       shortRule, QStringLiteral("К оплате:       сто, двадцать  тенге")};
+}
+
+void TestReceiptText::composedFromCategories()
+{
+    QFETCH(QList<ReceiptCategory>, categories);
+    QFETCH(QString, total);
+    QFETCH(QStringList, lines);
+    const QStringList got = receiptLines(categories, total);
+    for (qsizetype i = 0; i < std::min(got.size(), lines.size()); ++i)
+        QCOMPARE(got.at(i), lines.at(i));
+    QCOMPARE(got.size(), lines.size());
+}
+
+void TestReceiptText::init()
+{
+    if (QByteArray(QTest::currentTestFunction()).startsWith("composed") ||
+        QByteArray(QTest::currentTestFunction()) == "fixedTextsCounted")
+        return;
+    m_dir = std::make_unique<WorkDir>();
+    m_answerer = std::make_unique<DialogAnswerer>();
+    startKiosk();
+    if (!option(QStringLiteral("Form3"), QStringLiteral("rb1")))
+        QSKIP("the detail screens have no price options yet");
+    m_answerer->clear();
+}
+
+void TestReceiptText::cleanup()
+{
+    stopKiosk();
+    m_answerer.reset();
+    m_dir.reset();
+}
+
+void TestReceiptText::compose()
+{
+    QTest::mouseClick(control<SpeedButton>(Form10, "btn3"), Qt::LeftButton);
+}
+
+void TestReceiptText::workedExampleThroughTheScreens()
+{
+    // Hairstyles: "Греческие" opens ts3, where rb1 is "1900"; back with that page's "<<".
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn3"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(Form2, "rb3"), Qt::LeftButton);
+    QVERIFY(Form3->isVisible());
+    QTest::mouseClick(option("Form3", "rb1"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(Form3, "btn3"), Qt::LeftButton);
+    QVERIFY(!Form3->isVisible());
+    QTest::mouseClick(control<QAbstractButton>(Form2, "btn1"), Qt::LeftButton);
+    // Massage: "Лечебный" opens ts3, where rb2 is "2000".
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn5"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(Form6, "rb3"), Qt::LeftButton);
+    QVERIFY(Form7->isVisible());
+    QTest::mouseClick(option("Form7", "rb2"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(Form7, "btn2"), Qt::LeftButton);
+    QTest::mouseClick(control<QAbstractButton>(Form6, "btn1"), Qt::LeftButton);
+    // The bill: "Считать", then "Печать".
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn7"), Qt::LeftButton);
+    QVERIFY(Form10->isVisible());
+    QCOMPARE(control<QLineEdit>(Form10, "edt1")->text(), QStringLiteral("1900"));
+    QCOMPARE(control<QLineEdit>(Form10, "edt3")->text(), QStringLiteral("2000"));
+    QTest::mouseClick(control<QPushButton>(Form10, "btn2"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(Form10, "edt5")->text(), QStringLiteral("3900"));
+    compose();
+
+    QVERIFY(Form12->isVisible());
+    QVERIFY(!Form10->isVisible());
+    const QString text = receiptText();
+    QVERIFY(text.endsWith(u'\n'));
+    const QStringList lines = text.chopped(1).split(u'\n');
+    for (qsizetype i = 0; i < std::min(lines.size(), workedExample.size()); ++i)
+        QCOMPARE(lines.at(i), workedExample.at(i));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(m_answerer->seen().size(), 0);
+    saveScreenshot(Form12, QStringLiteral("receipt_worked_example"));
+}
+
+void TestReceiptText::receiptFromCheckedOptions_data()
+{
+    QTest::addColumn<QStringList>("checks");     // "FormN rbK" in the order they are clicked
+    QTest::addColumn<QString>("total");          // typed into edt5 when not empty
+    QTest::addColumn<QStringList>("blocks");     // "heading price", in receipt order
+
+    QTest::newRow("no option: 5 lines") << QStringList{} << QString() << QStringList{};
+    QTest::newRow("third tab before first tab") << QStringList{"Form3 rb9", "Form3 rb1"} << QString()
+                                                << QStringList{"Прическа 1900", "Прическа 1000"};
+    QTest::newRow("cosmetology before massage") << QStringList{"Form7 rb5", "Form9 rb7"} << QString()
+                                                << QStringList{"Косметология 700", "Массаж 2400"};
+    QTest::newRow("same caption, separate services")
+        << QStringList{"Form5 rb12", "Form5 rb7"} << QString() << QStringList{"Маникюр 2000", "Маникюр 2000"};
+    QTest::newRow("later option of a tab page replaces the earlier")
+        << QStringList{"Form3 rb9", "Form3 rb11"} << QString() << QStringList{"Прическа 1200"};
+    QTest::newRow("total edited by hand") << QStringList{"Form9 rb4"} << "сто тенге?" << QStringList{"Косметология 7000"};
+    QTest::newRow("one on every tab page: 41 lines")
+        << QStringList{"Form7 rb6", "Form9 rb9", "Form5 rb10", "Form3 rb12", "Form7 rb1", "Form9 rb1",
+                       "Form5 rb1", "Form3 rb4", "Form7 rb3", "Form9 rb6", "Form5 rb8", "Form3 rb5"}
+        << QString()
+        << QStringList{"Прическа 2500",     "Прическа 1400",     "Прическа 900",    "Маникюр 2000",
+                       "Маникюр 1700",      "Маникюр 2000",      "Косметология 2000", "Косметология 5500",
+                       "Косметология 900", "Массаж 2500",       "Массаж 1500",     "Массаж 2600"};
+}
+
+void TestReceiptText::receiptFromCheckedOptions()
+{
+    QFETCH(QStringList, checks);
+    QFETCH(QString, total);
+    QFETCH(QStringList, blocks);
+
+    for (const QString &check : checks) {
+        QAbstractButton *rb = option(check.section(u' ', 0, 0), check.section(u' ', 1, 1));
+        QVERIFY2(rb, qPrintable(check));
+        rb->click();
+        QVERIFY(rb->isChecked());
+    }
+    showScreen(Form10);
+    auto *edt5 = control<QLineEdit>(Form10, "edt5");
+    if (!total.isEmpty()) {
+        QTest::mouseClick(edt5, Qt::LeftButton);
+        QTest::keyClick(edt5, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar c : total)
+            QTest::sendKeyEvent(QTest::Click, edt5, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(edt5->text(), total);
+    }
+    QStringList fields;
+    for (int n = 1; n <= 5; ++n)
+        fields << control<QLineEdit>(Form10, qPrintable(QStringLiteral("edt%1").arg(n)))->text();
+    QList<bool> checked;
+    for (const QString &check : checks)
+        checked << option(check.section(u' ', 0, 0), check.section(u' ', 1, 1))->isChecked();
+    control<QTextEdit>(Form12, "mmo1")->setPlainText(QStringLiteral("left over\nfrom before\n"));
+
+    compose();
+    QVERIFY(Form12->isVisible());
+    QVERIFY(!Form10->isVisible());
+    const QString text = receiptText();
+    QVERIFY(text.endsWith(u'\n'));
+    const QStringList lines = text.chopped(1).split(u'\n');
+    QCOMPARE(lines.size(), 5 + 3 * blocks.size());
+    QCOMPARE(blocksOf(lines, total.isEmpty() ? QStringLiteral("0") : total), blocks);
+
+    // Composing changes neither the options nor the bill.
+    for (qsizetype i = 0; i < checks.size(); ++i)
+        QCOMPARE(option(checks.at(i).section(u' ', 0, 0), checks.at(i).section(u' ', 1, 1))->isChecked(), checked.at(i));
+    for (int n = 1; n <= 5; ++n)
+        QCOMPARE(control<QLineEdit>(Form10, qPrintable(QStringLiteral("edt%1").arg(n)))->text(), fields.at(n - 1));
+    QCOMPARE(m_answerer->seen().size(), 0);
+}
+
+void TestReceiptText::composingTwiceGivesTheSameLines()
+{
+    option("Form3", "rb1")->click();
+    option("Form9", "rb8")->click();
+    showScreen(Form10);
+    compose();
+    const QString first = receiptText();
+
+    // An edit in the box, a visit to the menu and back to the bill: the next receipt is new.
+    auto *mmo1 = control<QTextEdit>(Form12, "mmo1");
+    QTest::mouseClick(mmo1->viewport(), Qt::LeftButton);
+    QTest::keyClicks(mmo1, "edited by hand");
+    QVERIFY(receiptText() != first);
+    QTest::mouseClick(control<SpeedButton>(Form12, "btn2"), Qt::LeftButton);
+    QVERIFY(Form1->isVisible());
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn7"), Qt::LeftButton);
+    compose();
+    QCOMPARE(receiptText(), first);
+    QCOMPARE(blocksOf(first.chopped(1).split(u'\n'), QStringLiteral("0")),
+             (QStringList{"Прическа 1900", "Косметология 800"}));
+}
+
+KIOSK_TEST_MAIN(TestReceiptText)
+#include "tst_receipt_text.moc"
