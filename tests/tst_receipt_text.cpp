@@ -87,7 +87,6 @@ private slots:
     void composedFromCategories_data();
     void composedFromCategories();
 
-    void init();
     void cleanup();
     void workedExampleThroughTheScreens();
     void receiptFromCheckedOptions_data();
@@ -95,6 +94,7 @@ private slots:
     void composingTwiceGivesTheSameLines();
 
 private:
+    void startFresh();
     void compose();
     std::unique_ptr<WorkDir> m_dir;
     std::unique_ptr<DialogAnswerer> m_answerer;
@@ -150,16 +150,12 @@ void TestReceiptText::composedFromCategories()
     QCOMPARE(got.size(), lines.size());
 }
 
-void TestReceiptText::init()
+void TestReceiptText::startFresh()
 {
-    if (QByteArray(QTest::currentTestFunction()).startsWith("composed") ||
-        QByteArray(QTest::currentTestFunction()) == "fixedTextsCounted")
-        return;
+    // Every option starts unchecked only in a fresh start-up.
     m_dir = std::make_unique<WorkDir>();
     m_answerer = std::make_unique<DialogAnswerer>();
     startKiosk();
-    if (!option(QStringLiteral("Form3"), QStringLiteral("rb1")))
-        QSKIP("the detail screens have no price options yet");
     m_answerer->clear();
 }
 
@@ -177,6 +173,7 @@ void TestReceiptText::compose()
 
 void TestReceiptText::workedExampleThroughTheScreens()
 {
+    startFresh();
     // Hairstyles: "Греческие" opens ts3, where rb1 is "1900"; back with that page's "<<".
     QTest::mouseClick(control<SpeedButton>(Form1, "btn3"), Qt::LeftButton);
     QTest::mouseClick(control<QAbstractButton>(Form2, "rb3"), Qt::LeftButton);
@@ -243,6 +240,7 @@ void TestReceiptText::receiptFromCheckedOptions()
     QFETCH(QStringList, checks);
     QFETCH(QString, total);
     QFETCH(QStringList, blocks);
+    startFresh();
 
     for (const QString &check : checks) {
         QAbstractButton *rb = option(check.section(u' ', 0, 0), check.section(u' ', 1, 1));
@@ -286,6 +284,7 @@ void TestReceiptText::receiptFromCheckedOptions()
 
 void TestReceiptText::composingTwiceGivesTheSameLines()
 {
+    startFresh();
     option("Form3", "rb1")->click();
     option("Form9", "rb8")->click();
     showScreen(Form10);
