@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QTableView>
+
+class DataSource;
+class DBGridModel;
+class QLineEdit;
+class Table;
+
+// A data grid: the rows of a table under a title row, with an indicator column at the left
+// that marks the current row (an arrow while browsing, an edit mark while the row is edited,
+// an insert mark on a new row). Its columns are fixed and bound to the table's fields by
+// name, without regard to letter case; a column whose field the table lacks shows its title
+// over blank cells.
+//
+// The keyboard and the mouse work the table as the salon's grid always did: typing, F2,
+// Enter or a click on the current cell open the cell editor; moving off a changed row writes
+// it; Tab skips what cannot be edited; Down on the last row appends; Insert inserts;
+// Esc undoes the cell, then the row; Ctrl+Delete deletes after a confirmation. A refused
+// write raises out of the key or click that caused it, and nothing moves.
+class DBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DBGrid(QWidget *parent = nullptr);
+    ~DBGrid() override;
+
+    void setDataSource(DataSource *source);
+    DataSource *dataSource() const { return m_source; }
+    Table *table() const;
+
+    // Columns, in the order they are added; the width is that of the cells, without the
+    // grid line.
+    void addColumn(const QString &fieldName, int width);
+    int columnCount() const;
+    QString columnFieldName(int column) const;
+    // The title the column shows: the field's name as the table spells it, or the column's
+    // own name while the table is closed or lacks the field.
+    QString columnTitle(int column) const;
+
+    // Cells: font, text colour, background; titles: font, text colour, background.
+    // All columns share them.
+    void setCellFont(const QFont &font);
+    QFont cellFont() const { return m_cellFont; }
+    void setCellTextColor(const QColor &color);
+    QColor cellTextColor() const { return m_cellText; }
+    void setCellColor(const QColor &color);
+    QColor cellColor() const { return m_cellColor; }
+    void setTitleFont(const QFont &font);
+    QFont titleFont() const { return m_titleFont; }
+    void setTitleTextColor(const QColor &color);
+    QColor titleTextColor() const { return m_titleText; }
+    void setTitleColor(const QColor &color);
+    QColor titleColor() const { return m_titleColor; }
+
+    // The current cell: the table's current row (row 0 while the table has none) and the
+    // selected column (by column number, whatever the column's place on screen).
+    int currentRowIndex() const;
+    int selectedColumn() const { return m_column; }
+    // The cell editor, visible while a cell is being edited.
+    QLineEdit *cellEditor() const;
+    bool isEditing() const;
+    // The height of a data row and of the title row, grid line included.
+    int rowPitch() const;
+    int titlePitch() const;
+
+    // For the indicator column.
+    enum class Mark { None, Current, Editing, Inserting };
+    Mark markOf(int row) const;
+
+signals:
+    // A typed character that the column's type does not accept; the grid has beeped.
+    void keyRejected(QChar character);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void updateEditorGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class InplaceEdit;
+    friend class DBGridModel;
+
+    // Keys from the grid or from its cell editor; false where the editor keeps the key.
+    bool handleKey(QKeyEvent *event, bool fromEditor);
+    bool canEditCell() const;
+    int fieldOfColumn(int column) const;
+    void typeCharacter(QKeyEvent *event);
+    bool rejectCharacter(QChar c);
+    void showEditor(bool selectAll);
+    void hideEditor();
+    // Puts the editor's text into the row, if the user changed it.
+    void commitEditor();
+    void editorTextEdited();
+    void escape();
+    void enter();
+    bool nextRow();
+    bool priorRow();
+    void moveRowTo(int row);
+    void moveColumnTo(int column);
+    void tabForward();
+    void tabBackward();
+    void insertRow();
+    void deleteRow();
+    int visibleRowCount() const;
+    bool isTabStop(int column) const;
+    int visualNeighbour(int column, int step, bool tabStopsOnly) const;
+    int edgeColumn(bool last, bool tabStopsOnly) const;
+    void syncCurrent();
+    void tableStateChanged();
+    void updateSizes();
+    void paintCorner(QWidget *corner);
+
+    QPointer<DataSource> m_source;
+    DBGridModel *m_model;
+    QLineEdit *m_editor;
+    bool m_editorChanged = false;
+    int m_column = 0;
+    QFont m_cellFont;
+    QColor m_cellText = Qt::blue;
+    QColor m_cellColor = Qt::white;
+    QFont m_titleFont;
+    QColor m_titleText = Qt::black;
+    QColor m_titleColor = QColor(192, 192, 192);
+    QWidget *m_corner = nullptr;
+};
