@@ -3,7 +3,7 @@
 #include "Unit10.h"
 #include "Unit2.h"
 #include "catalogue.h"
-#include "../billing/ui_Unit10.h"
+#include "ui_Unit10.h"
 #include "ui_Unit3.h"
 
 TForm3 *Form3 = nullptr;

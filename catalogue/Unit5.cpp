@@ -3,7 +3,7 @@
 #include "Unit10.h"
 #include "Unit4.h"
 #include "catalogue.h"
-#include "../billing/ui_Unit10.h"
+#include "ui_Unit10.h"
 #include "ui_Unit5.h"
 
 TForm5 *Form5 = nullptr;

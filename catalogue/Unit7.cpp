@@ -3,7 +3,7 @@
 #include "Unit10.h"
 #include "Unit6.h"
 #include "catalogue.h"
-#include "../billing/ui_Unit10.h"
+#include "ui_Unit10.h"
 #include "ui_Unit7.h"
 
 TForm7 *Form7 = nullptr;

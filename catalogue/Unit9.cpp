@@ -3,7 +3,7 @@
 #include "Unit10.h"
 #include "Unit8.h"
 #include "catalogue.h"
-#include "../billing/ui_Unit10.h"
+#include "ui_Unit10.h"
 #include "ui_Unit9.h"
 
 TForm9 *Form9 = nullptr;
