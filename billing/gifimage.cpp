@@ -2,8 +2,9 @@
 
 #include "errors.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <cerrno>

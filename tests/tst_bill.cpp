@@ -69,13 +69,13 @@ void TestBill::initTestCase()
     m_dir = std::make_unique<WorkDir>();
     // The salon's own picture when it is there, a drawn one otherwise.
     if (!QFile::exists(m_dir->file(QStringLiteral("1.gif")))) {
-        GifSpec spec;
-        spec.size = QSize(120, 160);
-        spec.palette = {QColor(255, 200, 230), QColor(220, 120, 200), QColor(150, 60, 170), QColor(80, 20, 120)};
-        spec.frames = {stripes(spec.size, 4), {1}, {2}};
-        spec.delaysCs = {50, 50, 50};
-        spec.loop = 0;
-        m_dir->write(QStringLiteral("1.gif"), writeGif(spec));
+        GifRecipe recipe;
+        recipe.size = QSize(120, 160);
+        recipe.palette = {QColor(255, 200, 230), QColor(220, 120, 200), QColor(150, 60, 170), QColor(80, 20, 120)};
+        recipe.frames = {stripes(recipe.size, 4), {1}, {2}};
+        recipe.delaysCs = {50, 50, 50};
+        recipe.loop = 0;
+        m_dir->write(QStringLiteral("1.gif"), writeGif(recipe));
     }
     m_answerer = std::make_unique<DialogAnswerer>();
     startKiosk();

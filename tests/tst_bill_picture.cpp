@@ -21,27 +21,27 @@
 namespace {
 
 // Three frames, each of one colour, with the given delays.
-GifSpec threeColours(QList<int> delaysCs, int loop)
+GifRecipe threeColours(QList<int> delaysCs, int loop)
 {
-    GifSpec spec;
-    spec.size = QSize(24, 32);
-    spec.frames = {{0}, {1}, {2}};
-    spec.delaysCs = std::move(delaysCs);
-    spec.loop = loop;
-    return spec;
+    GifRecipe recipe;
+    recipe.size = QSize(24, 32);
+    recipe.frames = {{0}, {1}, {2}};
+    recipe.delaysCs = std::move(delaysCs);
+    recipe.loop = loop;
+    return recipe;
 }
 
 // Everything the reader has to walk: loop block, comment, local colour table, two frames.
 QByteArray richGif()
 {
-    GifSpec spec;
-    spec.size = QSize(20, 15);
-    spec.frames = {stripes(spec.size, 4), {3}};
-    spec.delaysCs = {10, 20};
-    spec.loop = 0;
-    spec.comment = QByteArray(300, 'c');
-    spec.localTableOnSecondFrame = true;
-    return writeGif(spec);
+    GifRecipe recipe;
+    recipe.size = QSize(20, 15);
+    recipe.frames = {stripes(recipe.size, 4), {3}};
+    recipe.delaysCs = {10, 20};
+    recipe.loop = 0;
+    recipe.comment = QByteArray(300, 'c');
+    recipe.localTableOnSecondFrame = true;
+    return writeGif(recipe);
 }
 
 QString readerError(const QByteArray &bytes)
@@ -118,12 +118,12 @@ void TestBillPicture::readerFindsFramesDelaysAndLoop_data()
     QTest::addColumn<QList<int>>("delaysMs");
     QTest::addColumn<int>("loop");
 
-    GifSpec still;
+    GifRecipe still;
     QTest::newRow("still picture, no loop block") << writeGif(still) << 1 << QList<int>{0} << -1;
     QTest::newRow("three frames, endless") << writeGif(threeColours({4, 8, 16}, 0)) << 3 << QList<int>{40, 80, 160}
                                            << 0;
     QTest::newRow("two frames, endless, comment and local table") << richGif() << 2 << QList<int>{100, 200} << 0;
-    GifSpec looped = threeColours({2, 3, 2}, 3);
+    GifRecipe looped = threeColours({2, 3, 2}, 3);
     QTest::newRow("loop setting 3") << writeGif(looped) << 3 << QList<int>{20, 30, 20} << 3;
 }
 
@@ -169,16 +169,16 @@ void TestBillPicture::readerRejects_data()
     }
     QTest::newRow("a PNG") << png << signature;
     QTest::newRow("text") << QByteArray("Hello, this is not a picture.\n") << signature;
-    QTest::newRow("lower-case signature") << writeGif(GifSpec()).replace(0, 3, "gif") << signature;
+    QTest::newRow("lower-case signature") << writeGif(GifRecipe()).replace(0, 3, "gif") << signature;
     QTest::newRow("two bytes, wrong") << QByteArray("GX") << signature;
-    QTest::newRow("version 90a") << writeGif(GifSpec()).replace(3, 3, "90a") << "Unsupported GIF version";
-    QByteArray unknown = writeGif(GifSpec());
+    QTest::newRow("version 90a") << writeGif(GifRecipe()).replace(3, 3, "90a") << "Unsupported GIF version";
+    QByteArray unknown = writeGif(GifRecipe());
     unknown[6 + 7 + 128 * 3] = char(0x99); // the first block after the colour table
     QTest::newRow("unknown block") << unknown << "Unknown GIF block type";
     QTest::newRow("empty file") << QByteArray() << premature;
     QTest::newRow("two bytes of a signature") << QByteArray("GI") << premature;
     QTest::newRow("header only") << QByteArray("GIF89a") << premature;
-    QTest::newRow("no trailer") << writeGif(GifSpec()).chopped(1) << premature;
+    QTest::newRow("no trailer") << writeGif(GifRecipe()).chopped(1) << premature;
 }
 
 void TestBillPicture::readerRejects()

@@ -10,7 +10,7 @@
 #include <QList>
 #include <QSize>
 
-struct GifSpec
+struct GifRecipe
 {
     QSize size{40, 30};
     QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
@@ -39,50 +39,50 @@ inline void putSubBlocks(QByteArray &out, const QByteArray &data)
     out.append('\0');
 }
 
-inline QByteArray writeGif(const GifSpec &spec)
+inline QByteArray writeGif(const GifRecipe &recipe)
 {
     QByteArray out("GIF89a");
-    putWord(out, spec.size.width());
-    putWord(out, spec.size.height());
+    putWord(out, recipe.size.width());
+    putWord(out, recipe.size.height());
     out.append(char(0x80 | 0x70 | 0x06)); // global table of 2^(6+1) = 128 colours
     out.append('\0');
     out.append('\0');
     QByteArray table;
     for (int i = 0; i < 128; ++i) {
-        const QColor c = i < spec.palette.size() ? spec.palette.at(i) : QColor(Qt::black);
+        const QColor c = i < recipe.palette.size() ? recipe.palette.at(i) : QColor(Qt::black);
         table.append(char(c.red()));
         table.append(char(c.green()));
         table.append(char(c.blue()));
     }
     out.append(table);
-    if (spec.loop >= 0) {
+    if (recipe.loop >= 0) {
         out.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01", 16);
-        putWord(out, spec.loop);
+        putWord(out, recipe.loop);
         out.append('\0');
     }
-    if (!spec.comment.isEmpty()) {
+    if (!recipe.comment.isEmpty()) {
         out.append("\x21\xFE", 2);
-        putSubBlocks(out, spec.comment);
+        putSubBlocks(out, recipe.comment);
     }
-    const int pixels = spec.size.width() * spec.size.height();
-    for (qsizetype f = 0; f < spec.frames.size(); ++f) {
+    const int pixels = recipe.size.width() * recipe.size.height();
+    for (qsizetype f = 0; f < recipe.frames.size(); ++f) {
         out.append("\x21\xF9\x04\x00", 4);
-        putWord(out, f < spec.delaysCs.size() ? spec.delaysCs.at(f) : 0);
+        putWord(out, f < recipe.delaysCs.size() ? recipe.delaysCs.at(f) : 0);
         out.append("\x00\x00", 2);
 
         out.append('\x2C');
         putWord(out, 0);
         putWord(out, 0);
-        putWord(out, spec.size.width());
-        putWord(out, spec.size.height());
-        const bool local = spec.localTableOnSecondFrame && f == 1;
+        putWord(out, recipe.size.width());
+        putWord(out, recipe.size.height());
+        const bool local = recipe.localTableOnSecondFrame && f == 1;
         out.append(char(local ? 0x86 : 0x00));
         if (local)
             out.append(table);
 
         out.append('\x07'); // LZW minimum code size: 8-bit codes, clear = 128, end = 129
         QByteArray codes;
-        const QList<quint8> &frame = spec.frames.at(f);
+        const QList<quint8> &frame = recipe.frames.at(f);
         for (int p = 0; p < pixels; ++p) {
             if (p % 126 == 0)
                 codes.append(char(128));
