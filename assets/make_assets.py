@@ -1365,11 +1365,12 @@ def chooser_background(fname, W, H, name, pal, decor, text_corner="br", S=2):
     decor(img, w, h, rng, pal)
     d = ImageDraw.Draw(img, "RGBA")
     f, lines, tw, lh = fit_text(name, SERIF_BI, w * 0.4, h * 0.14, h * 0.1)
-    if text_corner == "br":
+    if text_corner in ("br", "tr"):
         x, anchor = w * 0.96, "r"
     else:
         x, anchor = w * 0.04, "l"
-    y = h * 0.93 - lh * len(lines) / 2
+    # "tr" keeps the name above the options' frame, clear of a button at the bottom left
+    y = (h * 0.33 if text_corner == "tr" else h * 0.93) - lh * len(lines) / 2
     draw_lines(d, lines, f, lh, x, y, fill=pal["text"], shadow=rgba((255, 255, 255), 200), shadow_off=0.04,
                anchor_x=anchor)
     return save_jpeg(img, os.path.join(PICTURES, fname), (W, H), quality=85, grain=5)
@@ -1971,7 +1972,7 @@ def main():
         made.append(chooser_background("form4_img1.jpg", 800, 547, "Маникюр", NAIL_PAL, decor_nails))
         made.append(chooser_background("form6_img1.jpg", 1920, 1080, "Массаж", MASSAGE_PAL, decor_massage, S=1))
         made.append(chooser_background("form8_img1.jpg", 1680, 1050, "Косметология", COSMO_PAL, decor_cosmo,
-                                       text_corner="bl", S=1))
+                                       text_corner="tr", S=1))
         made.append(price_decoration())
         made.append(receipt_background())
     if want("icons"):
