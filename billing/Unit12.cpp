@@ -14,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <optional>
+
 TForm12 *Form12 = nullptr;
 
 namespace {
@@ -31,6 +33,21 @@ bool confirmPrinting()
     box.exec();
     return box.clickedButton() == yes;
 }
+
+// The print dialog of the CUPS print support shows page ranges and page sets of its own,
+// whatever its options say; the receipt is always printed whole.
+class WholeTextOnly : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *range = watched->findChild<QWidget *>(QStringLiteral("gbPrintRange")))
+                range->hide();
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -53,14 +70,17 @@ void TForm12::btn1Click()
     // While a job is being handed over its printer must not change; the dialog then works
     // on a copy of the choice, and OK is refused.
     const bool busy = printer.printerState() == QPrinter::Active;
-    QPrinter choice(QPrinter::HighResolution);
+    std::optional<QPrinter> choice;
     if (busy) {
-        choice.setPrinterName(printer.printerName());
-        choice.setCopyCount(printer.copyCount());
+        choice.emplace(QPrinter::HighResolution);
+        choice->setPrinterName(printer.printerName());
+        choice->setCopyCount(printer.copyCount());
     }
-    QPrintDialog PrintDialog1(busy ? &choice : &printer, this);
+    QPrintDialog PrintDialog1(busy ? &*choice : &printer, this);
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
     PrintDialog1.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    WholeTextOnly wholeText;
+    PrintDialog1.installEventFilter(&wholeText);
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
     if (busy)

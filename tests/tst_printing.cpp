@@ -1,0 +1,609 @@
+// Printing the receipt through the receipt screen into a real print queue: a private CUPS
+// scheduler (tests/cups) whose queues "capture" (the default) and "capture2" keep every job
+// as a file. The printed text is read back from the job with pdftotext and compared with
+// the text box's lines.
+#include "testutil.h"
+
+#include "Unit12.h"
+#include "errors.h"
+#include "printlines.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+const QStringList workedExample{
+    QString(48, u'-'),
+    QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
+    QString(48, u'-'),
+    QStringLiteral("Прическа"),
+    QStringLiteral("Цена: 1900тг"),
+    QStringLiteral("      "),
+    QStringLiteral("Массаж"),
+    QStringLiteral("Цена: 2000тг"),
+    QStringLiteral("      "),
+    QString(44, u'-'),
+    QStringLiteral("К оплате:       3900 тенге"),
+};
+
+QString receiptText(const QStringList &lines)
+{
+    return lines.join(u'\n') + u'\n';
+}
+
+QStringList numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("Строка %1 из %2").arg(i).arg(count);
+    return lines;
+}
+
+// One job as the capture backend kept it.
+struct Job
+{
+    QString document;
+    QMap<QString, QString> arguments;
+};
+
+// The capture backend's folder: job-N.pdf, then job-N.txt with the job's arguments.
+class JobFolder
+{
+public:
+    QString path() const { return qEnvironmentVariable("KIOSK_PRINT_JOBS"); }
+
+    QList<Job> jobs() const
+    {
+        QDir dir(path());
+        QList<Job> list;
+        QStringList names = dir.entryList({QStringLiteral("job-*.txt")}, QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.mid(4).chopped(4).toInt() < b.mid(4).chopped(4).toInt();
+        });
+        for (const QString &name : names) {
+            Job job;
+            job.document = dir.filePath(name.chopped(4) + QStringLiteral(".pdf"));
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly)) {
+                for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts))
+                    job.arguments.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+            }
+            list << job;
+        }
+        return list;
+    }
+
+    void clear() const
+    {
+        QDir dir(path());
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden))
+            dir.remove(name);
+    }
+};
+
+// A row of printed text: how far down the page its top lies, in points, and its text
+// with the spaces between the words rebuilt from where the words stand.
+struct Row
+{
+    double y = 0;
+    QString text;
+};
+using Page = QList<Row>;
+
+// What the sheet shows, read back from the job's document.
+QList<Page> readPrintedPages(const QString &document, const PrintMetrics &metrics, double pointsPerPixel,
+                             const QPointF &origin)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), document, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+
+    struct Word
+    {
+        double x, y;
+        QString text;
+    };
+    QList<Page> pages;
+    QList<Word> words;
+    auto finishPage = [&] {
+        std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
+            return std::abs(a.y - b.y) > 0.01 ? a.y < b.y : a.x < b.x;
+        });
+        Page page;
+        const int space = metrics.textWidth(u" ");
+        for (qsizetype i = 0; i < words.size();) {
+            Row row;
+            row.y = words.at(i).y - origin.y();
+            int written = 0;
+            for (; i < words.size() && std::abs(words.at(i).y - origin.y() - row.y) <= 0.01; ++i) {
+                const int start = qRound((words.at(i).x - origin.x()) / pointsPerPixel);
+                const int spaces = std::max(0, int(std::lround(double(start - written) / space)));
+                row.text += QString(spaces, u' ') + words.at(i).text;
+                written = metrics.textWidth(row.text);
+            }
+            page << row;
+        }
+        pages << page;
+        words.clear();
+    };
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("word")) {
+            const double x = xml.attributes().value(QLatin1String("xMin")).toDouble();
+            const double y = xml.attributes().value(QLatin1String("yMin")).toDouble();
+            words << Word{x, y, xml.readElementText()};
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("page")) {
+            finishPage();
+        }
+    }
+    return pages;
+}
+
+// What the plain-text layout puts on paper for these lines, as rows: text that shows
+// (trailing spaces do not), with its top in points.
+QList<Page> expectedPages(const QStringList &lines, const PrintMetrics &metrics, double pointsPerPixel)
+{
+    QList<Page> pages;
+    for (const PrintedPage &printed : layoutPrintedText(lines, metrics)) {
+        Page page;
+        for (const PrintedText &piece : printed) {
+            QString text = piece.text;
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            if (!text.isEmpty())
+                page << Row{piece.y * pointsPerPixel, QString(qRound(double(piece.x) / metrics.textWidth(u" ")), u' ') + text};
+        }
+        pages << page;
+    }
+    return pages;
+}
+
+// The first difference between the sheets and the expectation; empty when they agree.
+// Vertical places may differ by the font's own offset of the words' boxes, the same on
+// every row.
+QString difference(const QList<Page> &printed, const QList<Page> &expected)
+{
+    if (printed.size() != expected.size())
+        return QStringLiteral("%1 pages printed, %2 expected").arg(printed.size()).arg(expected.size());
+    double offset = std::nan("");
+    for (qsizetype p = 0; p < printed.size(); ++p) {
+        const Page &got = printed.at(p);
+        const Page &want = expected.at(p);
+        for (qsizetype r = 0; r < std::max(got.size(), want.size()); ++r) {
+            const QString where = QStringLiteral("page %1 row %2: ").arg(p + 1).arg(r + 1);
+            if (r >= got.size())
+                return where + QStringLiteral("missing \"%1\"").arg(want.at(r).text);
+            if (r >= want.size())
+                return where + QStringLiteral("unexpected \"%1\"").arg(got.at(r).text);
+            if (got.at(r).text != want.at(r).text)
+                return where + QStringLiteral("\"%1\" printed, \"%2\" expected").arg(got.at(r).text, want.at(r).text);
+            const double shift = got.at(r).y - want.at(r).y;
+            if (std::isnan(offset))
+                offset = shift;
+            if (std::abs(shift) > 0.5 || std::abs(shift - offset) > 0.02)
+                return where + QStringLiteral("at %1 pt, expected at %2 pt").arg(got.at(r).y).arg(want.at(r).y);
+        }
+    }
+    return QString();
+}
+
+QStringList rowTexts(const QList<Page> &pages)
+{
+    QStringList texts;
+    for (const Page &page : pages) {
+        for (const Row &row : page)
+            texts << row.text;
+    }
+    return texts;
+}
+
+// The box's lines as they show on paper: blank ones leave no text, trailing spaces neither.
+QStringList visibleLines(const QStringList &lines)
+{
+    QStringList visible;
+    for (QString line : lines) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty())
+            visible << line;
+    }
+    return visible;
+}
+
+// The print dialog's answer: this printer, this number of copies, then "Print".
+DialogAnswerer::Action printOn(const QString &printer, int copies)
+{
+    return [printer, copies](QWidget *dialog) {
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *copiesBox = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!printers || !copiesBox || !buttons || printers->findText(printer) < 0) {
+            qWarning("print dialog without printer %s", qPrintable(printer));
+            qobject_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->findText(printer));
+        copiesBox->setValue(copies);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    };
+}
+
+DialogAnswerer::Action cancel()
+{
+    return [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); };
+}
+
+} // namespace
+
+class TestPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // First, while the program's printer is still the system's default.
+    void dialogOpensOnDefaultThenOnLastChoice();
+    void question_data();
+    void question();
+    void printsTheBoxAsDisplayed_data();
+    void printsTheBoxAsDisplayed();
+    void twoCopies();
+    void emptyBoxPrintsAJobWithoutText();
+    void printerErrorShowsErrorPrintingText();
+    void secondPrintWhileHandingOver();
+
+private:
+    QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
+    void clickPrint() { QTest::mouseClick(control<QWidget>(Form12, "btn1"), Qt::LeftButton); }
+    void showReceipt(const QString &text);
+    PrintMetrics metrics() const { return printMetrics(&Printer()); }
+    double pointsPerPixel() const { return 72.0 / Printer().resolution(); }
+    QPointF origin() const { return Printer().pageRect(QPrinter::Point).topLeft(); }
+
+    JobFolder m_jobs;
+    std::unique_ptr<WorkDir> m_workDir;
+};
+
+void TestPrinting::initTestCase()
+{
+    QVERIFY2(!m_jobs.path().isEmpty(), "KIOSK_PRINT_JOBS names the print server's job folder");
+    QVERIFY(qEnvironmentVariable("CUPS_SERVER").endsWith(QLatin1String("cups.sock")));
+}
+
+void TestPrinting::init()
+{
+    m_jobs.clear();
+    m_workDir = std::make_unique<WorkDir>();
+    startKiosk();
+}
+
+void TestPrinting::cleanup()
+{
+    stopKiosk();
+    m_workDir.reset();
+}
+
+void TestPrinting::showReceipt(const QString &text)
+{
+    box()->setPlainText(text);
+    showScreen(Form12);
+    QVERIFY(QTest::qWaitForWindowExposed(Form12));
+}
+
+void TestPrinting::dialogOpensOnDefaultThenOnLastChoice()
+{
+    showReceipt(receiptText(workedExample));
+    DialogAnswerer answers;
+    QString openedOn;
+    QStringList offered;
+    bool pageRangesOffered = true;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act([&](QWidget *dialog) {
+        auto *printDialog = qobject_cast<QPrintDialog *>(dialog);
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        openedOn = printers->currentText();
+        for (int i = 0; i < printers->count(); ++i)
+            offered << printers->itemText(i);
+        pageRangesOffered = printDialog->testOption(QAbstractPrintDialog::PrintPageRange)
+            || printDialog->testOption(QAbstractPrintDialog::PrintSelection)
+            || printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage)
+            || printDialog->testOption(QAbstractPrintDialog::PrintToFile)
+            || !dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"))->isHidden();
+        // For a person to look at: the dialog with its options shown.
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text().contains(QLatin1String("Options")))
+                button->click();
+        }
+        saveScreenshot(dialog, QStringLiteral("form12-print-dialog"));
+        printOn(QStringLiteral("capture2"), 3)(dialog);
+    });
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(openedOn, QStringLiteral("capture"));
+    // The printers of the system and nothing else: no printing to a file.
+    QCOMPARE(offered, QStringList({QStringLiteral("capture"), QStringLiteral("capture2")}));
+    QVERIFY(!pageRangesOffered);
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(answers.seen().at(1).className, QStringLiteral("QPrintDialog"));
+    QCOMPARE(m_jobs.jobs().at(0).arguments.value("queue"), QStringLiteral("capture2"));
+    QCOMPARE(m_jobs.jobs().at(0).arguments.value("copies"), QStringLiteral("3"));
+
+    // The next print opens on that choice, copies included, and keeps it on OK.
+    int copiesShown = 0;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act([&](QWidget *dialog) {
+        openedOn = dialog->findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+        copiesShown = dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->value();
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 2, 20000);
+    QCOMPARE(openedOn, QStringLiteral("capture2"));
+    QCOMPARE(copiesShown, 3);
+    QCOMPARE(m_jobs.jobs().at(1).arguments.value("queue"), QStringLiteral("capture2"));
+    QCOMPARE(m_jobs.jobs().at(1).arguments.value("copies"), QStringLiteral("3"));
+}
+
+void TestPrinting::question_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("dialogOpens");
+    QTest::newRow("Yes, then Cancel in the print dialog") << "&Yes" << true;
+    QTest::newRow("Enter is Yes, then Cancel in the print dialog") << "Enter" << true;
+    QTest::newRow("No") << "&No" << false;
+    QTest::newRow("Esc is No") << "Esc" << false;
+    QTest::newRow("window close") << "close" << false;
+}
+
+void TestPrinting::question()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, dialogOpens);
+
+    showReceipt(receiptText(workedExample));
+    DialogAnswerer answers;
+    QStringList buttonsLeftToRight;
+    QString focused;
+    QString defaultButton;
+    answers.act([&](QWidget *dialog) {
+        auto *question = qobject_cast<QMessageBox *>(dialog);
+        QList<QAbstractButton *> buttons = question->buttons();
+        std::sort(buttons.begin(), buttons.end(), [dialog](QAbstractButton *a, QAbstractButton *b) {
+            return a->mapTo(dialog, QPoint()).x() < b->mapTo(dialog, QPoint()).x();
+        });
+        for (QAbstractButton *button : buttons)
+            buttonsLeftToRight << button->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            focused = button->text();
+        if (question->defaultButton())
+            defaultButton = question->defaultButton()->text();
+        if (answer == QLatin1String("Enter"))
+            QTest::keyClick(dialog, Qt::Key_Return);
+        else if (answer == QLatin1String("Esc"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (answer == QLatin1String("close"))
+            dialog->close();
+        else
+            for (QAbstractButton *button : buttons)
+                if (button->text() == answer)
+                    button->click();
+    });
+    if (dialogOpens)
+        answers.act(cancel());
+    clickPrint();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(answers.seen().size(), dialogOpens ? 2 : 1);
+    const SeenDialog &question = answers.seen().first();
+    QCOMPARE(question.title, QStringLiteral("Confirm"));
+    QCOMPARE(question.text, QStringLiteral("Вы хотите распечатать чек?"));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(buttonsLeftToRight, QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(focused, QStringLiteral("&Yes"));
+    QCOMPARE(defaultButton, QStringLiteral("&Yes"));
+    if (dialogOpens)
+        QCOMPARE(answers.seen().at(1).className, QStringLiteral("QPrintDialog"));
+    QCOMPARE(displayedLines(box()), workedExample);
+    QVERIFY(Form12->isVisible());
+
+    // Nothing went to the queue: the next job printed is the only one there.
+    showReceipt(QStringLiteral("после отказа\n"));
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    const QList<Page> printed =
+        readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
+    QCOMPARE(rowTexts(printed), QStringList{QStringLiteral("после отказа")});
+}
+
+void TestPrinting::printsTheBoxAsDisplayed_data()
+{
+    QTest::addColumn<QStringList>("receipt");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("wraps");
+
+    QTest::newRow("worked example receipt") << workedExample << 1 << false;
+    QStringList edited = workedExample;
+    edited[4] = QStringLiteral("Цена: 1900тг за вечернюю прическу с укладкой и плетением кос");
+    edited[10] = QStringLiteral("К оплате:       3900 тенге наличными в кассе салона");
+    QTest::newRow("receipt lines wider than the box") << edited << 1 << true;
+    QTest::newRow("text longer than a page") << numberedLines(250) << 3 << false;
+}
+
+void TestPrinting::printsTheBoxAsDisplayed()
+{
+    QFETCH(QStringList, receipt);
+    QFETCH(int, pages);
+    QFETCH(bool, wraps);
+
+    showReceipt(receiptText(receipt));
+    const QStringList lines = displayedLines(box());
+    QCOMPARE(lines.size() > receipt.size(), wraps);
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(answers.seen().size(), 2);
+
+    const Job job = m_jobs.jobs().first();
+    QCOMPARE(job.arguments.value("queue"), QStringLiteral("capture"));
+    QCOMPARE(job.arguments.value("copies"), QStringLiteral("1"));
+    QCOMPARE(job.arguments.value("title"), QString());
+
+    const QList<Page> printed = readPrintedPages(job.document, metrics(), pointsPerPixel(), origin());
+    // Every row of the box, and nothing else, is on paper, in order.
+    QCOMPARE(rowTexts(printed), visibleLines(lines));
+    QCOMPARE(printed.size(), pages);
+    // Each at the place the plain-text layout gives it: from the top-left of the printable
+    // area, a line's text height plus 2 pixels further down each line, pages broken early
+    // enough for two more lines.
+    QCOMPARE(difference(printed, expectedPages(lines, metrics(), pointsPerPixel())), QString());
+    // The same rules seen from the sheets alone: every line here has text, so rows lie
+    // whole line heights apart, and a page takes lines until one ends lower than the
+    // printable height less two line heights.
+    const double lineHeight = (QFontMetrics(printerTextFont(), &Printer()).height() + 2) * pointsPerPixel();
+    for (const Page &page : printed) {
+        double previous = -lineHeight;
+        for (const Row &row : page) {
+            const double steps = (row.y - page.first().y) / lineHeight;
+            QVERIFY2(std::abs(steps - std::round(steps)) < 0.01, qPrintable(row.text));
+            QVERIFY2(row.y > previous + lineHeight / 2, qPrintable(row.text));
+            previous = row.y;
+        }
+    }
+    if (pages > 1) {
+        const double limit = Printer().height() * pointsPerPixel() - 2 * lineHeight;
+        QCOMPARE(printed.first().size(), int(limit / lineHeight) + 1);
+    }
+    for (const Page &page : printed) {
+        QVERIFY(!page.isEmpty());
+        QVERIFY2(std::abs(page.first().y - printed.first().first().y) < 0.01, "every page starts at the top");
+        QVERIFY2(std::abs(page.first().y) < 0.5, "the text starts at the top of the printable area");
+    }
+    // Printing leaves the box as it was.
+    QCOMPARE(displayedLines(box()), lines);
+}
+
+void TestPrinting::twoCopies()
+{
+    showReceipt(receiptText(workedExample));
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 2));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    const Job job = m_jobs.jobs().first();
+    // The job carries the copies; the document holds the receipt once.
+    QCOMPARE(job.arguments.value("copies"), QStringLiteral("2"));
+    const QList<Page> printed = readPrintedPages(job.document, metrics(), pointsPerPixel(), origin());
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(rowTexts(printed), visibleLines(workedExample));
+    QCOMPARE(Printer().copyCount(), 2);
+}
+
+void TestPrinting::emptyBoxPrintsAJobWithoutText()
+{
+    showReceipt(QString());
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    const QList<Page> printed =
+        readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(printed.first().isEmpty());
+    QCOMPARE(answers.seen().size(), 2);
+}
+
+void TestPrinting::printerErrorShowsErrorPrintingText()
+{
+    // The print engine spools the job into a temporary file first; with no folder for
+    // temporary files the printer device cannot start the job.
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const QString missing = m_workDir->file(QStringLiteral("no-such-folder"));
+    QVERIFY(!QFile::exists(missing));
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    showReceipt(receiptText(workedExample));
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE(answers.seen().size(), 3);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+
+    const SeenDialog &error = answers.seen().at(2);
+    QCOMPARE(error.text, QStringLiteral("Error Printing text."));
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+
+    // Nothing reached the queue, and the printer works again once the device does.
+    answers.clear();
+    showReceipt(QStringLiteral("снова\n"));
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(rowTexts(readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin())),
+             QStringList{QStringLiteral("снова")});
+}
+
+void TestPrinting::secondPrintWhileHandingOver()
+{
+    const QStringList lines = numberedLines(250);
+    showReceipt(receiptText(lines));
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act([this](QWidget *dialog) {
+        // As soon as the first page is handed over, the user asks again.
+        QTimer::singleShot(0, Form12, [this] { clickPrint(); });
+        printOn(QStringLiteral("capture"), 1)(dialog);
+    });
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture2"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    // The second request got its question and its dialog; OK was refused.
+    QCOMPARE(answers.seen().size(), 5);
+    QCOMPARE(answers.seen().at(2).text, QStringLiteral("Вы хотите распечатать чек?"));
+    QCOMPARE(answers.seen().at(3).className, QStringLiteral("QPrintDialog"));
+    const SeenDialog &error = answers.seen().at(4);
+    QCOMPARE(error.text, QStringLiteral("Printing in progress."));
+    QCOMPARE(error.title, applicationTitle());
+    QCOMPARE(error.icon, QMessageBox::Critical);
+
+    // The running job went on to its end, on its own printer.
+    const Job job = m_jobs.jobs().first();
+    QCOMPARE(job.arguments.value("queue"), QStringLiteral("capture"));
+    const QList<Page> printed = readPrintedPages(job.document, metrics(), pointsPerPixel(), origin());
+    QCOMPARE(printed.size(), 3);
+    QCOMPARE(rowTexts(printed), lines);
+    QCOMPARE(Printer().printerName(), QStringLiteral("capture"));
+}
+
+KIOSK_TEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
