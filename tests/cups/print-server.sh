@@ -48,8 +48,9 @@ dir=$(cd "$dir" && pwd)
 socket="$dir/cups.sock"
 mkdir -p "$dir/root" "$dir/spool/tmp" "$dir/cache" "$dir/state" "$dir/log" "$dir/serverbin/backend" "$dir/jobs"
 
-# The scheduler runs backends as the "lp" account unless it runs unprivileged itself:
-# every folder on the way to the job folder must let that account through.
+# A backend that only its owner may read and run is run as that owner (root, when the
+# scheduler is started as root) rather than as the "lp" account, so the job folder may lie
+# below folders closed to others, such as a home folder.
 chmod 755 "$dir" "$dir/serverbin" "$dir/serverbin/backend"
 chmod 1777 "$dir/jobs"
 chmod 710 "$dir/spool"
@@ -57,7 +58,7 @@ chmod 710 "$dir/spool"
 for part in filter daemon cgi-bin monitor notifier driver; do
     [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$dir/serverbin/$part"
 done
-install -m 755 "$here/capture-backend" "$dir/serverbin/backend/capture"
+install -m 700 "$here/capture-backend" "$dir/serverbin/backend/capture"
 
 cat >"$dir/cupsd.conf" <<CONF
 Listen $socket
