@@ -18,8 +18,7 @@ std::unique_ptr<QPrinter> programPrinter;
 
 // An input/output failure of the printer device: the one failure that printing reports
 // itself, with its own dialog.
-struct PrinterIOError
-{
+struct PrinterIOError {
 };
 
 void showPrintError()

@@ -29,9 +29,8 @@ void PrintLines(const QStringList &lines);
 QFont printerTextFont();
 
 // What the plain-text layout needs to know of the printer, in printer pixels.
-struct PrintMetrics
-{
-    int pageWidth = 0;        // the printable area
+struct PrintMetrics {
+    int pageWidth = 0; // the printable area
     int pageHeight = 0;
     int textHeight = 0;       // the height of a drawn piece of text
     int cellHeight = 0;       // the font's character-cell height
@@ -43,15 +42,11 @@ struct PrintMetrics
 PrintMetrics printMetrics(QPaintDevice *device);
 
 // One piece of text and where its top-left corner goes on the page.
-struct PrintedText
-{
+struct PrintedText {
     int x = 0;
     int y = 0;
     QString text;
-    bool operator==(const PrintedText &other) const
-    {
-        return x == other.x && y == other.y && text == other.text;
-    }
+    bool operator==(const PrintedText &other) const { return x == other.x && y == other.y && text == other.text; }
 };
 using PrintedPage = QList<PrintedText>;
 

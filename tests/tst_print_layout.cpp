@@ -82,8 +82,7 @@ void TestPrintLayout::layout_data()
         << QStringList{"abcdefgh\tb", "c"} << QStringList{"1 0 0 abcdefgh", "1 0 14 b", "1 0 28 c"} << 1;
     QTest::newRow("text after a tab is cut at the edge")
         << QStringList{"\tabc"} << QStringList{"1 80 0 ab", "1 0 14 c"} << 1;
-    QTest::newRow("a tab alone gives the line no height")
-        << QStringList{"\t", "a"} << QStringList{"1 0 15 a"} << 1;
+    QTest::newRow("a tab alone gives the line no height") << QStringList{"\t", "a"} << QStringList{"1 0 15 a"} << 1;
     QTest::newRow("form feed starts a new page at its top")
         << QStringList{"ab\fcd", "e"} << QStringList{"1 0 0 ab", "2 0 0 cd", "2 0 14 e"} << 2;
     QTest::newRow("form feed as a line of its own")
@@ -104,11 +103,10 @@ void TestPrintLayout::layout_data()
         << (repeated("x", 13) << "y") << (QStringList(thirteen) << "2 0 0 y") << 2;
     QTest::newRow("the last line past the limit leaves an empty page") << repeated("x", 13) << thirteen << 2;
     QTest::newRow("twelve lines stay on one page") << repeated("x", 12) << thirteen.mid(0, 12) << 1;
-    QTest::newRow("the rest of a cut line goes on the next page")
-        << (repeated("x", 12) << "abcdefghijkl")
-        << (thirteen.mid(0, 12) << "1 0 168 abcdefghij"
-                                << "2 0 0 kl")
-        << 2;
+    QTest::newRow("the rest of a cut line goes on the next page") << (repeated("x", 12) << "abcdefghijkl")
+                                                                  << (thirteen.mid(0, 12) << "1 0 168 abcdefghij"
+                                                                                          << "2 0 0 kl")
+                                                                  << 2;
     // Empty lines only need to stay within the page: thirteen of them end at 195.
     QTest::newRow("empty lines fill the page to its bottom")
         << (repeated("", 13) << "y") << QStringList{"1 0 195 y"} << 2;
@@ -154,9 +152,14 @@ void TestPrintLayout::receiptOnRealPrinterMetrics()
     printer.setPageSize(QPageSize(QPageSize::A4));
     const PrintMetrics metrics = printMetrics(&printer);
     QVERIFY(metrics.textHeight > 100); // 8 points at 1200 dpi: about 133 pixels of font size
-    const QStringList receipt{QString(48, u'-'), QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-                              QString(48, u'-'), QStringLiteral("Прическа"), QStringLiteral("Цена: 1900тг"),
-                              QStringLiteral("      "), QString(44, u'-'), QStringLiteral("К оплате:       1900 тенге")};
+    const QStringList receipt{QString(48, u'-'),
+                              QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
+                              QString(48, u'-'),
+                              QStringLiteral("Прическа"),
+                              QStringLiteral("Цена: 1900тг"),
+                              QStringLiteral("      "),
+                              QString(44, u'-'),
+                              QStringLiteral("К оплате:       1900 тенге")};
     const QList<PrintedPage> pages = layoutPrintedText(receipt, metrics);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first().size(), receipt.size());

@@ -51,8 +51,7 @@ QStringList numberedLines(int count)
 }
 
 // One job as the capture backend kept it.
-struct Job
-{
+struct Job {
     QString document;
     QMap<QString, QString> arguments;
 };
@@ -94,8 +93,7 @@ public:
 
 // A row of printed text: how far down the page its top lies, in points, and its text
 // with the spaces between the words rebuilt from where the words stand.
-struct Row
-{
+struct Row {
     double y = 0;
     QString text;
 };
@@ -110,8 +108,7 @@ QList<Page> readPrintedPages(const QString &document, const PrintMetrics &metric
     pdftotext.waitForFinished(30000);
     QXmlStreamReader xml(pdftotext.readAllStandardOutput());
 
-    struct Word
-    {
+    struct Word {
         double x, y;
         QString text;
     };
@@ -163,7 +160,8 @@ QList<Page> expectedPages(const QStringList &lines, const PrintMetrics &metrics,
             while (!text.isEmpty() && text.back().isSpace())
                 text.chop(1);
             if (!text.isEmpty())
-                page << Row{piece.y * pointsPerPixel, QString(qRound(double(piece.x) / metrics.textWidth(u" ")), u' ') + text};
+                page << Row{piece.y * pointsPerPixel,
+                            QString(qRound(double(piece.x) / metrics.textWidth(u" ")), u' ') + text};
         }
         pages << page;
     }
@@ -318,11 +316,11 @@ void TestPrinting::dialogOpensOnDefaultThenOnLastChoice()
         openedOn = printers->currentText();
         for (int i = 0; i < printers->count(); ++i)
             offered << printers->itemText(i);
-        pageRangesOffered = printDialog->testOption(QAbstractPrintDialog::PrintPageRange)
-            || printDialog->testOption(QAbstractPrintDialog::PrintSelection)
-            || printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage)
-            || printDialog->testOption(QAbstractPrintDialog::PrintToFile)
-            || !dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"))->isHidden();
+        pageRangesOffered = printDialog->testOption(QAbstractPrintDialog::PrintPageRange) ||
+                            printDialog->testOption(QAbstractPrintDialog::PrintSelection) ||
+                            printDialog->testOption(QAbstractPrintDialog::PrintCurrentPage) ||
+                            printDialog->testOption(QAbstractPrintDialog::PrintToFile) ||
+                            !dialog->findChild<QWidget *>(QStringLiteral("gbPrintRange"))->isHidden();
         // For a person to look at: the dialog with its options shown.
         for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
             if (button->text().contains(QLatin1String("Options")))
@@ -426,8 +424,7 @@ void TestPrinting::question()
     answers.act(printOn(QStringLiteral("capture"), 1));
     clickPrint();
     QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
-    const QList<Page> printed =
-        readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
+    const QList<Page> printed = readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
     QCOMPARE(rowTexts(printed), QStringList{QStringLiteral("после отказа")});
 }
 
@@ -525,8 +522,7 @@ void TestPrinting::emptyBoxPrintsAJobWithoutText()
     answers.act(printOn(QStringLiteral("capture"), 1));
     clickPrint();
     QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
-    const QList<Page> printed =
-        readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
+    const QList<Page> printed = readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin());
     QCOMPARE(printed.size(), 1);
     QVERIFY(printed.first().isEmpty());
     QCOMPARE(answers.seen().size(), 2);

@@ -137,8 +137,7 @@ void TestReceiptScreen::textBox()
 
 void TestReceiptScreen::buttons()
 {
-    struct Expected
-    {
+    struct Expected {
         const char *name;
         QSize glyph;
     };
