@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 Q_DECLARE_OPAQUE_POINTER(sqlite3 *)
 Q_DECLARE_METATYPE(sqlite3 *)
@@ -215,7 +217,8 @@ void Table::open()
         {
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            query.prepare(QStringLiteral("SELECT type, wr FROM pragma_table_list(?) WHERE schema = 'main'"));
+            if (!query.prepare(QStringLiteral("SELECT type, wr FROM pragma_table_list(?) WHERE schema = 'main'")))
+                fail(query);
             query.addBindValue(m_tableName);
             if (!query.exec())
                 fail(query);
@@ -231,7 +234,8 @@ void Table::open()
             QStringList names;
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"));
+            if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)")))
+                fail(query);
             query.addBindValue(m_tableName);
             if (!query.exec())
                 fail(query);
@@ -251,21 +255,16 @@ void Table::open()
             }
         }
 
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        // No table "1" fails here, with the database's own words.
-        if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName))))
-            fail(query);
-        readFields(query, kind);
-        while (query.next())
-            rows.push_back(readRow(query));
-        if (query.lastError().isValid())
-            fail(query);
-
+        // All rows, read straight through the connection's handle: the copy is built without
+        // the query layer's row cache. No table "1" fails here, with the database's own words.
         sqlite3 *handle = nullptr;
         const QVariant v = m_db.driver()->handle();
         if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
             handle = *static_cast<sqlite3 *const *>(v.constData());
+        if (!handle)
+            fail(QStringLiteral("The database connection has no SQLite handle"));
+        readRows(handle, kind, rows);
+
         const bool writableFile = handle && sqlite3_db_readonly(handle, "main") == 0;
         const bool writableTable = kind == QLatin1String("table") || kind == QLatin1String("virtual");
         const bool identifiable = !m_rowidName.isEmpty() || !m_primaryKey.isEmpty();
@@ -293,7 +292,75 @@ void Table::open()
     emit currentChanged();
 }
 
-void Table::readFields(const QSqlQuery &query, const QString &tableKind)
+void Table::readRows(sqlite3 *handle, const QString &tableKind, std::vector<Row> &rows)
+{
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), quoted(m_tableName)).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_finalize(statement);
+        fail(message);
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizer(statement, sqlite3_finalize);
+    const int columns = sqlite3_column_count(statement);
+    QStringList names;
+    for (int i = 0; i < columns; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(statement, i));
+    readFields(names, tableKind);
+
+    const int offset = m_rowidName.isEmpty() ? 0 : 1;
+    const int n = int(m_fields.size());
+    // A text equal to the one the row before had in the same column shares its string: a price
+    // list repeats its categories and kinds row after row.
+    struct LastText
+    {
+        QByteArray bytes;
+        QVariant value;
+    };
+    std::vector<LastText> last(static_cast<size_t>(columns));
+    auto valueAt = [statement, &last](int column) -> QVariant {
+        switch (sqlite3_column_type(statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(statement, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement, column));
+        case SQLITE_BLOB: {
+            const char *data = static_cast<const char *>(sqlite3_column_blob(statement, column));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(statement, column)));
+        }
+        case SQLITE_NULL:
+            return QVariant();
+        default: {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            const int size = sqlite3_column_bytes(statement, column);
+            LastText &previous = last[size_t(column)];
+            if (previous.value.isValid() && previous.bytes.size() == size
+                && std::memcmp(previous.bytes.constData(), text, size_t(size)) == 0)
+                return previous.value;
+            QString string = QString::fromUtf8(text, size);
+            string.squeeze();
+            previous.bytes.resize(size);
+            std::memcpy(previous.bytes.data(), text, size_t(size));
+            previous.value = QVariant(string);
+            return previous.value;
+        }
+        }
+    };
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        Row row;
+        if (offset)
+            row.key = valueAt(0);
+        row.values.resize(n);
+        for (int i = 0; i < n; ++i)
+            row.values[i] = valueAt(i + offset);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errmsg(handle)));
+}
+
+void Table::readFields(const QStringList &names, const QString &tableKind)
 {
     struct ColumnInfo
     {
@@ -306,7 +373,8 @@ void Table::readFields(const QSqlQuery &query, const QString &tableKind)
     {
         QSqlQuery xinfo(m_db);
         xinfo.setForwardOnly(true);
-        xinfo.prepare(QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?)"));
+        if (!xinfo.prepare(QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?)")))
+            fail(xinfo);
         xinfo.addBindValue(m_tableName);
         if (!xinfo.exec())
             fail(xinfo);
@@ -318,13 +386,12 @@ void Table::readFields(const QSqlQuery &query, const QString &tableKind)
         }
     }
 
-    const QSqlRecord record = query.record();
     const int offset = m_rowidName.isEmpty() ? 0 : 1;
     m_fields.clear();
     QVector<QPair<int, int>> key; // (position in the key, field)
-    for (int i = offset; i < record.count(); ++i) {
+    for (int i = offset; i < names.size(); ++i) {
         TableField field;
-        field.name = record.fieldName(i);
+        field.name = names[i];
         const ColumnInfo column = info.value(field.name);
         field.declType = column.type;
         field.kind = kindOf(column.type);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3;
 
 // One column of the open table as the grid edits it and the writes store it.
 struct TableField
@@ -131,7 +132,8 @@ private:
     QString quoted(const QString &identifier) const;
     QString selectList() const;
     Row readRow(const QSqlQuery &query) const;
-    void readFields(const QSqlQuery &query, const QString &tableKind);
+    void readRows(sqlite3 *handle, const QString &tableKind, std::vector<Row> &rows);
+    void readFields(const QStringList &names, const QString &tableKind);
     // The condition that finds a row by its key, and the values it binds.
     QString keyCondition(const Row &row, QVariantList &binds) const;
     bool readBack(const QString &condition, const QVariantList &binds, Row &row) const;

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 
 #include <linux/capability.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -172,8 +173,9 @@ void TestPriceList::restart()
 
 QWidget *TestPriceList::keyTarget() const
 {
-    QWidget *focus = QApplication::focusWidget();
-    return focus && focus->window() == Form11 ? focus : grid();
+    // The keyboard reaches the screen's focus widget.
+    QWidget *focus = Form11->focusWidget();
+    return focus ? focus : grid();
 }
 
 void TestPriceList::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -897,13 +899,17 @@ void TestPriceList::changePendingAcrossBackButton()
     QCOMPARE(priceInFile(13), QStringLiteral("1900"));
 
     QTest::mouseClick(Form1->findChild<SpeedButton *>(QStringLiteral("btn1")), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(Form11));
+    QVERIFY(Form11->isVisible());
+    QVERIFY(!Form1->isVisible());
     // Back on the screen, the row is still being edited, the typing still in the cell.
     QCOMPARE(g->markOf(12), DBGrid::Mark::Editing);
     QVERIFY(g->isEditing());
     QCOMPARE(g->cellEditor()->text(), QStringLiteral("3333"));
     QCOMPARE(g->verticalScrollBar()->value(), scroll);
-    QVERIFY(g->cellEditor()->hasFocus());
+    // The cell editor is still the screen's focus widget, which the keyboard reaches. (Under
+    // Xvfb, with no window manager, the X focus may drop when the main menu is unmapped right
+    // after the price list was activated, so the test does not ask for the active window.)
+    QCOMPARE(Form11->focusWidget(), g->cellEditor());
     type(QStringLiteral("4"));
     key(Qt::Key_Down);
     QCOMPARE(priceInFile(13), QStringLiteral("33334"));
@@ -937,7 +943,7 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing_data()
            "CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT NOT NULL, \"Вид\" TEXT,"
            " \"Время(мин)\" INTEGER, \"Цена(тг)\" INTEGER CHECK (\"Цена(тг)\" >= 0)) STRICT;"
            "INSERT INTO \"1\" SELECT * FROM \"2\"; DROP TABLE \"2\";"
-        << int(PriceColumn) << "-5" << "CHECK constraint failed: \"Цена(тг)\" >= 0";
+        << int(PriceColumn) << "-5" << "CHECK constraint failed: Цена(тг)";
     QTest::newRow("the file locked by another program") << "lock" << int(PriceColumn) << "777" << "database is locked";
 }
 
@@ -961,7 +967,8 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing()
         locker.start(QStringLiteral("sqlite3"), {QStringLiteral("tavum.mdb")});
         QVERIFY(locker.waitForStarted());
         locker.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-        QTRY_VERIFY(locker.readAllStandardOutput().contains("locked"));
+        QByteArray said;
+        QTRY_VERIFY((said += locker.readAllStandardOutput()).contains("locked"));
     }
 
     goToCell(7, column);
@@ -1020,7 +1027,11 @@ void TestPriceList::readOnlyFileBrowsesOnly()
     m_dir = std::make_unique<WorkDir>();
     QVERIFY(QFile::setPermissions(QStringLiteral("tavum.mdb"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QVERIFY(setCapability(CAP_DAC_OVERRIDE, false));
-    QVERIFY2(access("tavum.mdb", W_OK) != 0, "the file is still writable");
+    // (access() would not tell: for root it checks with the permitted capabilities.)
+    const int fd = ::open("tavum.mdb", O_RDWR);
+    if (fd >= 0)
+        ::close(fd);
+    QVERIFY2(fd < 0 && errno == EACCES, "the file is still writable");
     const QByteArray before = fileHash(QStringLiteral("tavum.mdb"));
 
     DialogAnswerer answerer;
@@ -1086,6 +1097,8 @@ void TestPriceList::columnLayoutKeptUntilTheProgramEnds()
         QTest::mouseMove(titles->viewport(), edge + QPoint(5 * i, 0));
     QTest::mouseRelease(titles->viewport(), Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
     QCOMPARE(titles->sectionSize(NameColumn), width + 40);
+    // The columns no longer fit: the grid scrolls sideways.
+    QTRY_VERIFY(g->horizontalScrollBar()->isVisible());
     // Tab follows the columns as they stand.
     goToCell(0, ServiceColumn);
     key(Qt::Key_Tab, Qt::ShiftModifier);

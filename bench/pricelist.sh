@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The price list's start-up read against the sqlite3 tool reading the same rows, in the
+# same run, for tables "1" of 1,000, 10,000 and 100,000 rows: time (median of the runs),
+# the ratio, and the resident memory the screen's copy takes per row.
+# Usage: bench/pricelist.sh [build folder] [runs]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build}" && pwd)
+runs=${2:-7}
+program="$build/bench/bench_pricelist_open"
+[ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+# The fixtures: the seed's table with generated services up to the row count.
+for n in 1000 10000 100000; do
+    mkdir -p "$work/$n"
+    sqlite3 "$work/$n/tavum.mdb" <"$here/../assets/seed.sql" >/dev/null
+    sqlite3 "$work/$n/tavum.mdb" <<SQL
+WITH RECURSIVE c(i) AS (SELECT 40 UNION ALL SELECT i + 1 FROM c WHERE i < $n)
+INSERT INTO "1" ("Услуга", "Название", "Вид", "Время(мин)", "Цена(тг)")
+SELECT 'Косметология', 'Услуга салона номер ' || i, 'Очистка лица', 5 + i % 120, 500 + (i * 37) % 7000 FROM c;
+SQL
+done
+
+median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
+now_ns() { date +%s%N; }
+
+printf '%8s %12s %12s %7s %12s %14s\n' rows "screen ms" "sqlite3 ms" ratio "RSS KiB" "bytes/row"
+for n in 1000 10000 100000; do
+    : >"$work/screen" ; : >"$work/tool" ; : >"$work/rss"
+    for _ in $(seq "$runs"); do
+        out=$(cd "$work/$n" && "$program" 2>/dev/null)
+        awk '/^open_ms/{print $2}' <<<"$out" >>"$work/screen"
+        awk '/^rss_kb/{print $2}' <<<"$out" >>"$work/rss"
+        rows=$(awk '/^rows/{print $2}' <<<"$out")
+        [ "$rows" = "$n" ] || { echo "read $rows rows of $n" >&2; exit 1; }
+        start=$(now_ns)
+        sqlite3 "$work/$n/tavum.mdb" 'select * from "1"' >/dev/null
+        echo "scale=2; ($(now_ns) - $start) / 1000000" | bc >>"$work/tool"
+    done
+    s=$(median <"$work/screen"); t=$(median <"$work/tool"); r=$(median <"$work/rss")
+    printf '%8d %12.2f %12.2f %7.2f %12d %14.0f\n' "$n" "$s" "$t" "$(echo "scale=3; $s / $t" | bc)" "$r" \
+        "$(echo "scale=1; $r * 1024 / $n" | bc)"
+done
+echo "(sqlite3 tool times include starting the tool; screen times are the table's opening alone)"
