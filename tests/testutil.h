@@ -87,6 +87,11 @@ void stopKiosk();
 // Closes any modal dialog still open.
 void closeLeftoverDialogs();
 
+// The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
+const QStringList &workedExampleReceipt();
+// The text the bill screen puts into the receipt box for these lines.
+QString receiptText(const QStringList &lines);
+
 // Finds a named control of a screen, failing the test when it is missing.
 template <typename T> T *control(QObject *screen, const char *name)
 {

@@ -23,25 +23,6 @@
 
 namespace {
 
-const QStringList workedExample{
-    QString(48, u'-'),
-    QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-    QString(48, u'-'),
-    QStringLiteral("Прическа"),
-    QStringLiteral("Цена: 1900тг"),
-    QStringLiteral("      "),
-    QStringLiteral("Массаж"),
-    QStringLiteral("Цена: 2000тг"),
-    QStringLiteral("      "),
-    QString(44, u'-'),
-    QStringLiteral("К оплате:       3900 тенге"),
-};
-
-QString receiptText(const QStringList &lines)
-{
-    return lines.join(u'\n') + u'\n';
-}
-
 QStringList numberedLines(int count)
 {
     QStringList lines;
@@ -304,7 +285,7 @@ void TestPrinting::showReceipt(const QString &text)
 
 void TestPrinting::dialogOpensOnDefaultThenOnLastChoice()
 {
-    showReceipt(receiptText(workedExample));
+    showReceipt(receiptText(workedExampleReceipt()));
     DialogAnswerer answers;
     QString openedOn;
     QStringList offered;
@@ -372,7 +353,7 @@ void TestPrinting::question()
     QFETCH(QString, answer);
     QFETCH(bool, dialogOpens);
 
-    showReceipt(receiptText(workedExample));
+    showReceipt(receiptText(workedExampleReceipt()));
     DialogAnswerer answers;
     QStringList buttonsLeftToRight;
     QString focused;
@@ -415,7 +396,7 @@ void TestPrinting::question()
     QCOMPARE(defaultButton, QStringLiteral("&Yes"));
     if (dialogOpens)
         QCOMPARE(answers.seen().at(1).className, QStringLiteral("QPrintDialog"));
-    QCOMPARE(displayedLines(box()), workedExample);
+    QCOMPARE(displayedLines(box()), workedExampleReceipt());
     QVERIFY(Form12->isVisible());
 
     // Nothing went to the queue: the next job printed is the only one there.
@@ -434,8 +415,8 @@ void TestPrinting::printsTheBoxAsDisplayed_data()
     QTest::addColumn<int>("pages");
     QTest::addColumn<bool>("wraps");
 
-    QTest::newRow("worked example receipt") << workedExample << 1 << false;
-    QStringList edited = workedExample;
+    QTest::newRow("worked example receipt") << workedExampleReceipt() << 1 << false;
+    QStringList edited = workedExampleReceipt();
     edited[4] = QStringLiteral("Цена: 1900тг за вечернюю прическу с укладкой и плетением кос");
     edited[10] = QStringLiteral("К оплате:       3900 тенге наличными в кассе салона");
     QTest::newRow("receipt lines wider than the box") << edited << 1 << true;
@@ -499,7 +480,7 @@ void TestPrinting::printsTheBoxAsDisplayed()
 
 void TestPrinting::twoCopies()
 {
-    showReceipt(receiptText(workedExample));
+    showReceipt(receiptText(workedExampleReceipt()));
     DialogAnswerer answers;
     answers.pressButton(QStringLiteral("&Yes"));
     answers.act(printOn(QStringLiteral("capture"), 2));
@@ -510,7 +491,7 @@ void TestPrinting::twoCopies()
     QCOMPARE(job.arguments.value("copies"), QStringLiteral("2"));
     const QList<Page> printed = readPrintedPages(job.document, metrics(), pointsPerPixel(), origin());
     QCOMPARE(printed.size(), 1);
-    QCOMPARE(rowTexts(printed), visibleLines(workedExample));
+    QCOMPARE(rowTexts(printed), visibleLines(workedExampleReceipt()));
     QCOMPARE(Printer().copyCount(), 2);
 }
 
@@ -536,7 +517,7 @@ void TestPrinting::printerErrorShowsErrorPrintingText()
     const QString missing = m_workDir->file(QStringLiteral("no-such-folder"));
     QVERIFY(!QFile::exists(missing));
     qputenv("TMPDIR", QFile::encodeName(missing));
-    showReceipt(receiptText(workedExample));
+    showReceipt(receiptText(workedExampleReceipt()));
     DialogAnswerer answers;
     answers.pressButton(QStringLiteral("&Yes"));
     answers.act(printOn(QStringLiteral("capture"), 1));

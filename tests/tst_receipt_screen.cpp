@@ -12,30 +12,6 @@
 
 #include <memory>
 
-namespace {
-
-const QStringList workedExample{
-    QString(48, u'-'),
-    QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-    QString(48, u'-'),
-    QStringLiteral("Прическа"),
-    QStringLiteral("Цена: 1900тг"),
-    QStringLiteral("      "),
-    QStringLiteral("Массаж"),
-    QStringLiteral("Цена: 2000тг"),
-    QStringLiteral("      "),
-    QString(44, u'-'),
-    QStringLiteral("К оплате:       3900 тенге"),
-};
-
-// How the bill screen fills the box.
-QString receiptText(const QStringList &lines)
-{
-    return lines.join(u'\n') + u'\n';
-}
-
-} // namespace
-
 class TestReceiptScreen : public QObject
 {
     Q_OBJECT
@@ -157,7 +133,7 @@ void TestReceiptScreen::lines_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("worked example receipt") << receiptText(workedExample) << workedExample;
+    QTest::newRow("worked example receipt") << receiptText(workedExampleReceipt()) << workedExampleReceipt();
     QTest::newRow("empty box") << QString() << QStringList();
     QTest::newRow("no final line break") << "a\nb" << QStringList{"a", "b"};
     QTest::newRow("only a line break") << "\n" << QStringList{""};
@@ -238,21 +214,21 @@ void TestReceiptScreen::wrappedRows()
 void TestReceiptScreen::editsAreLines()
 {
     QTextEdit *mmo1 = box();
-    mmo1->setPlainText(receiptText(workedExample));
+    mmo1->setPlainText(receiptText(workedExampleReceipt()));
     showScreen(Form12);
     QVERIFY(QTest::qWaitForWindowActive(Form12));
     mmo1->setFocus();
     mmo1->moveCursor(QTextCursor::End);
     for (QChar c : QStringLiteral("Спасибо!"))
         QTest::sendKeyEvent(QTest::Click, mmo1, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QCOMPARE(displayedLines(mmo1), QStringList(workedExample) << QStringLiteral("Спасибо!"));
+    QCOMPARE(displayedLines(mmo1), QStringList(workedExampleReceipt()) << QStringLiteral("Спасибо!"));
     QTest::keyClick(mmo1, Qt::Key_Return);
-    QCOMPARE(displayedLines(mmo1), QStringList(workedExample) << QStringLiteral("Спасибо!"));
+    QCOMPARE(displayedLines(mmo1), QStringList(workedExampleReceipt()) << QStringLiteral("Спасибо!"));
 }
 
 void TestReceiptScreen::backToMainMenu()
 {
-    box()->setPlainText(receiptText(workedExample));
+    box()->setPlainText(receiptText(workedExampleReceipt()));
     showScreen(Form12);
     hideScreen(Form1);
     QVERIFY(QTest::qWaitForWindowExposed(Form12));
@@ -261,14 +237,14 @@ void TestReceiptScreen::backToMainMenu()
     QVERIFY(!Form12->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     // The receipt waits in the box for the next visit.
-    QCOMPARE(displayedLines(box()), workedExample);
+    QCOMPARE(displayedLines(box()), workedExampleReceipt());
     showScreen(Form12);
-    QCOMPARE(displayedLines(box()), workedExample);
+    QCOMPARE(displayedLines(box()), workedExampleReceipt());
 }
 
 void TestReceiptScreen::screenshot()
 {
-    QStringList receipt = workedExample;
+    QStringList receipt = workedExampleReceipt();
     receipt[7] = QStringLiteral("Цена: 2000тг за массаж спины и шеи с маслами");
     box()->setPlainText(receiptText(receipt));
     showScreen(Form12);

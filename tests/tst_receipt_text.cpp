@@ -27,21 +27,6 @@ const QString header = QStringLiteral("        Салон красоты \"ЛА�
 const QString spacer(6, u' ');
 const QString shortRule(44, u'-');
 
-// The worked example: hairstyle "1900" and massage "2000", total 3900.
-const QStringList workedExample{
-    QStringLiteral("------------------------------------------------"),
-    QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-    QStringLiteral("------------------------------------------------"),
-    QStringLiteral("Прическа"),
-    QStringLiteral("Цена: 1900тг"),
-    QStringLiteral("      "),
-    QStringLiteral("Массаж"),
-    QStringLiteral("Цена: 2000тг"),
-    QStringLiteral("      "),
-    QStringLiteral("--------------------------------------------"),
-    QStringLiteral("К оплате:       3900 тенге"),
-};
-
 Form *detailScreen(const QString &name)
 {
     const QHash<QString, Form *> screens{{"Form3", Form3}, {"Form5", Form5}, {"Form7", Form7}, {"Form9", Form9}};
@@ -102,15 +87,15 @@ private:
 
 void TestReceiptText::fixedTextsCounted()
 {
-    QCOMPARE(workedExample.at(0).size(), 48);
-    QCOMPARE(workedExample.at(0).count(u'-'), 48);
-    QCOMPARE(workedExample.at(1).size(), 33);
-    QVERIFY(workedExample.at(1).startsWith(QString(8, u' ') + QStringLiteral("Салон")));
-    QCOMPARE(workedExample.at(5), QString(6, u' '));
-    QCOMPARE(workedExample.at(9).size(), 44);
-    QCOMPARE(workedExample.at(9).count(u'-'), 44);
-    QCOMPARE(workedExample.at(10).indexOf(QStringLiteral("3900")), 16);
-    QCOMPARE(workedExample.at(10), QStringLiteral("К оплате:") + QString(7, u' ') + QStringLiteral("3900 тенге"));
+    QCOMPARE(workedExampleReceipt().at(0).size(), 48);
+    QCOMPARE(workedExampleReceipt().at(0).count(u'-'), 48);
+    QCOMPARE(workedExampleReceipt().at(1).size(), 33);
+    QVERIFY(workedExampleReceipt().at(1).startsWith(QString(8, u' ') + QStringLiteral("Салон")));
+    QCOMPARE(workedExampleReceipt().at(5), QString(6, u' '));
+    QCOMPARE(workedExampleReceipt().at(9).size(), 44);
+    QCOMPARE(workedExampleReceipt().at(9).count(u'-'), 44);
+    QCOMPARE(workedExampleReceipt().at(10).indexOf(QStringLiteral("3900")), 16);
+    QCOMPARE(workedExampleReceipt().at(10), QStringLiteral("К оплате:") + QString(7, u' ') + QStringLiteral("3900 тенге"));
 }
 
 void TestReceiptText::composedFromCategories_data()
@@ -122,7 +107,7 @@ void TestReceiptText::composedFromCategories_data()
     const QList<ReceiptCategory> none{{"Прическа", {}}, {"Маникюр", {}}, {"Косметология", {}}, {"Массаж", {}}};
     QTest::newRow("worked example") << QList<ReceiptCategory>{{"Прическа", {"1900"}}, {"Маникюр", {}},
                                                               {"Косметология", {}}, {"Массаж", {"2000"}}}
-                                    << "3900" << workedExample;
+                                    << "3900" << workedExampleReceipt();
     QTest::newRow("nothing checked, total 0")
         << none << "0" << QStringList{longRule, header, longRule, shortRule, QStringLiteral("К оплате:       0 тенге")};
     QTest::newRow("no categories at all")
@@ -203,8 +188,8 @@ void TestReceiptText::workedExampleThroughTheScreens()
     const QString text = receiptText();
     QVERIFY(text.endsWith(u'\n'));
     const QStringList lines = text.chopped(1).split(u'\n');
-    for (qsizetype i = 0; i < std::min(lines.size(), workedExample.size()); ++i)
-        QCOMPARE(lines.at(i), workedExample.at(i));
+    for (qsizetype i = 0; i < std::min(lines.size(), workedExampleReceipt().size()); ++i)
+        QCOMPARE(lines.at(i), workedExampleReceipt().at(i));
     QCOMPARE(lines.size(), 11);
     QCOMPARE(m_answerer->seen().size(), 0);
     saveScreenshot(Form12, QStringLiteral("receipt_worked_example"));
