@@ -154,7 +154,7 @@ QString Table::quoted(const QString &identifier) const
 
 QString Table::selectList() const
 {
-    return m_rowidName.isEmpty() ? QStringLiteral("*") : m_rowidName + QStringLiteral(", *");
+    return m_rowidName.isEmpty() ? QStringLiteral("*") : quoted(m_rowidName) + QStringLiteral(", *");
 }
 
 void Table::fail(const QSqlQuery &query) const
@@ -672,7 +672,7 @@ QString Table::keyCondition(const Row &row, QVariantList &binds) const
 {
     if (!m_rowidName.isEmpty()) {
         binds << row.key;
-        return m_rowidName + QStringLiteral(" = ?");
+        return quoted(m_rowidName) + QStringLiteral(" = ?");
     }
     QStringList parts;
     for (int field : m_primaryKey) {

@@ -930,21 +930,22 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("newRow");
+    const QString constrained = QStringLiteral(
+        "CREATE TABLE \"2\" AS SELECT * FROM \"1\"; DROP TABLE \"1\";"
+        "CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT NOT NULL, \"Вид\" TEXT,"
+        " \"Время(мин)\" INTEGER, \"Цена(тг)\" INTEGER CHECK (\"Цена(тг)\" >= 0)) STRICT;"
+        "INSERT INTO \"1\" SELECT * FROM \"2\"; DROP TABLE \"2\";");
     QTest::newRow("not an integer, refused by the strict table")
-        << "" << int(PriceColumn) << "+-5" << "cannot store TEXT value in INTEGER column 1.Цена(тг)";
+        << "" << int(PriceColumn) << "+-5" << "cannot store TEXT value in INTEGER column 1.Цена(тг)" << false;
     QTest::newRow("a name the table requires, erased")
-        << "CREATE TABLE \"2\" AS SELECT * FROM \"1\"; DROP TABLE \"1\";"
-           "CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT NOT NULL, \"Вид\" TEXT,"
-           " \"Время(мин)\" INTEGER, \"Цена(тг)\" INTEGER CHECK (\"Цена(тг)\" >= 0)) STRICT;"
-           "INSERT INTO \"1\" SELECT * FROM \"2\"; DROP TABLE \"2\";"
-        << int(NameColumn) << "\b" << "NOT NULL constraint failed: 1.Название";
+        << constrained << int(NameColumn) << "\b" << "NOT NULL constraint failed: 1.Название" << false;
+    QTest::newRow("a new row without the name the table requires")
+        << constrained << int(PriceColumn) << "100" << "NOT NULL constraint failed: 1.Название" << true;
     QTest::newRow("a price the table's check refuses")
-        << "CREATE TABLE \"2\" AS SELECT * FROM \"1\"; DROP TABLE \"1\";"
-           "CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT NOT NULL, \"Вид\" TEXT,"
-           " \"Время(мин)\" INTEGER, \"Цена(тг)\" INTEGER CHECK (\"Цена(тг)\" >= 0)) STRICT;"
-           "INSERT INTO \"1\" SELECT * FROM \"2\"; DROP TABLE \"2\";"
-        << int(PriceColumn) << "-5" << "CHECK constraint failed: Цена(тг)";
-    QTest::newRow("the file locked by another program") << "lock" << int(PriceColumn) << "777" << "database is locked";
+        << constrained << int(PriceColumn) << "-5" << "CHECK constraint failed: Цена(тг)" << false;
+    QTest::newRow("the file locked by another program")
+        << "lock" << int(PriceColumn) << "777" << "database is locked" << false;
 }
 
 void TestPriceList::refusedWriteKeepsTheRowInEditing()
@@ -953,6 +954,7 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing()
     QFETCH(int, column);
     QFETCH(QString, typed);
     QFETCH(QString, message);
+    QFETCH(bool, newRow);
     m_dir = std::make_unique<WorkDir>();
     if (!sql.isEmpty() && sql != QLatin1String("lock"))
         sqlite(sql);
@@ -972,6 +974,10 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing()
     }
 
     goToCell(7, column);
+    if (newRow)
+        key(Qt::Key_Insert);
+    const DBGrid::Mark mark = newRow ? DBGrid::Mark::Inserting : DBGrid::Mark::Editing;
+    const int rows = newRow ? 40 : 39;
     if (typed == QLatin1String("\b")) {
         key(Qt::Key_F2);
         key(Qt::Key_Backspace);
@@ -991,9 +997,9 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing()
         QVERIFY2(waited.elapsed() >= 1900, qPrintable(QString::number(waited.elapsed())));
     QCOMPARE(g->currentRowIndex(), 7);
     QCOMPARE(g->selectedColumn(), column);
-    QCOMPARE(g->markOf(7), DBGrid::Mark::Editing);
+    QCOMPARE(g->markOf(7), mark);
     QCOMPARE(cell(7, column), shown);
-    QCOMPARE(g->model()->rowCount(), 39);
+    QCOMPARE(g->model()->rowCount(), rows);
     if (sql != QLatin1String("lock"))
         QCOMPARE(fileHash(QStringLiteral("tavum.mdb")), before);
 
@@ -1007,10 +1013,11 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing()
         QCOMPARE(g->currentRowIndex(), 8);
         QCOMPARE(priceInFile(8), typed);
     } else {
-        // Esc drops the changes.
+        // Esc drops the changes; a new row goes.
         key(Qt::Key_Escape);
         key(Qt::Key_Escape);
         QCOMPARE(g->markOf(7), DBGrid::Mark::Current);
+        QCOMPARE(g->model()->rowCount(), 39);
         QCOMPARE(cell(7, column), oldValue);
         key(Qt::Key_Down);
         QCOMPARE(answerer.seen().size(), 1);

@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <csignal>
 
@@ -72,8 +73,17 @@ void TestPriceListKill::killedWriterLosesNothing()
         QProcess writer;
         writer.start(QStringLiteral(PRICELIST_WRITER), {file, QString::number(run), QString::number(random.generate())});
         QVERIFY(writer.waitForStarted());
-        // Let it run from a few milliseconds (still opening) to half a second.
-        writer.waitForFinished(int(random.bounded(5, 500)));
+        QByteArray out;
+        if (run % 2 == 0) {
+            // Any moment from a few milliseconds (still opening) to half a second.
+            writer.waitForFinished(int(random.bounded(5, 500)));
+        } else {
+            // Up to 3 ms after the writer announced its n-th write: mostly inside a transaction.
+            const int writes = int(random.bounded(1, 300));
+            while (out.count("will") < writes && writer.waitForReadyRead(5000))
+                out += writer.readAllStandardOutput();
+            QThread::usleep(random.bounded(3000));
+        }
         QCOMPARE(writer.state(), QProcess::Running);
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished());
@@ -84,7 +94,7 @@ void TestPriceListKill::killedWriterLosesNothing()
         // What the writer reported: complete writes, and perhaps one under way.
         QList<Write> done;
         std::optional<Write> pending;
-        const QByteArray out = writer.readAllStandardOutput();
+        out += writer.readAllStandardOutput();
         const QList<QByteArray> lines = out.split('\n');
         // The last piece is empty when the output ends with a line break; otherwise it is an
         // unfinished line that promised nothing.
@@ -123,8 +133,9 @@ void TestPriceListKill::killedWriterLosesNothing()
     qInfo("%d kills, %d completed writes, %d kills with a hot journal, %d with the write under way committed",
           runs, completed, hotJournals, underWay);
     QVERIFY(completed > runs);
-    // The kills did land inside write transactions.
-    QVERIFY(hotJournals > 0);
+    // The kills did land inside write transactions, and between a commit and its report.
+    QVERIFY(hotJournals >= 3);
+    QVERIFY(underWay >= 1);
     QCOMPARE(sqlite(file, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Услуга\" IS NOT 'kill'")), QStringLiteral("39"));
 }
 
