@@ -50,7 +50,7 @@ void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, co
 class DBGridModel : public QAbstractTableModel
 {
 public:
-    explicit DBGridModel(DBGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+    explicit DBGridModel(DBGrid *grid) : QAbstractTableModel(grid) {}
 
     struct Column
     {
@@ -195,7 +195,6 @@ private:
             emitRowChanged(row, row);
     }
 
-    DBGrid *m_grid;
     QPointer<Table> m_table;
     QVector<Column> m_columns;
     bool m_intoEmpty = false;
