@@ -12,7 +12,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
-    xvfb xauth cups cups-client cups-daemon poppler-utils
+    xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
 )
 
 missing=()
