@@ -377,35 +377,10 @@ def name_label(img, text, pal):
     draw_lines(d, lines, f, lh, cx, (y0 + y1) / 2, fill=pal["text"])
 
 
-_GRAIN = {}
-
-
-def grain_tile(amp):
-    """A fixed 256x256 tile of fine film grain around 128 (seeded, so repeatable)."""
-    if amp not in _GRAIN:
-        rng = random.Random(4242 + amp)
-        tile = Image.new("L", (256, 256))
-        tile.putdata([128 + int(round(rng.gauss(0, amp))) for _ in range(256 * 256)])
-        _GRAIN[amp] = tile
-    return _GRAIN[amp]
-
-
-def add_grain(img, amp):
-    """Faint grain: hides the banding of wide smooth gradients on large screens."""
-    tile = grain_tile(amp)
-    layer = Image.new("L", img.size)
-    for y in range(0, img.height, 256):
-        for x in range(0, img.width, 256):
-            layer.paste(tile, (x, y))
-    return ImageChops.add(img, Image.merge("RGB", (layer, layer, layer)), 1.0, -128)
-
-
-def save_jpeg(img, path, size, quality=JPEG_QUALITY, grain=0):
+def save_jpeg(img, path, size, quality=JPEG_QUALITY):
     if img.size != size:
         img = img.resize(size, LANCZOS)
     img = img.convert("RGB")
-    if grain:
-        img = add_grain(img, grain)
     img.save(path, "JPEG", quality=quality, optimize=True, progressive=False)
     return path
 
@@ -1327,7 +1302,7 @@ def main_menu_background():
         sparkle(d, x, y, h * rng.uniform(0.008, 0.02), hexc("#f5e6ff"), rng.randint(140, 230))
     f = ImageFont.truetype(SERIF_BI, int(h * 0.028))
     d.text((w * 0.985, h * 0.975), "ЛАВЕНТИРА", font=f, fill=(230, 210, 250, 110), anchor="rs")
-    return save_jpeg(img, os.path.join(PICTURES, "form1_img1.jpg"), (W, H), quality=85, grain=5)
+    return save_jpeg(img, os.path.join(PICTURES, "form1_img1.jpg"), (W, H), quality=85)
 
 
 def music_icon():
@@ -1373,7 +1348,7 @@ def chooser_background(fname, W, H, name, pal, decor, text_corner="br", S=2):
     y = (h * 0.33 if text_corner == "tr" else h * 0.93) - lh * len(lines) / 2
     draw_lines(d, lines, f, lh, x, y, fill=pal["text"], shadow=rgba((255, 255, 255), 200), shadow_off=0.04,
                anchor_x=anchor)
-    return save_jpeg(img, os.path.join(PICTURES, fname), (W, H), quality=85, grain=5)
+    return save_jpeg(img, os.path.join(PICTURES, fname), (W, H), quality=85)
 
 
 def decor_hair(img, w, h, rng, pal):
@@ -1533,7 +1508,7 @@ def price_decoration():
     for k in range(14):
         sparkle(d, w * rng.uniform(0.05, 0.95), h * rng.uniform(0.03, 0.75), w * rng.uniform(0.01, 0.025),
                 hexc("#fff2d0"), rng.randint(150, 230))
-    return save_jpeg(img, os.path.join(PICTURES, "form11_img1.jpg"), (W, H), quality=85, grain=5)
+    return save_jpeg(img, os.path.join(PICTURES, "form11_img1.jpg"), (W, H), quality=85)
 
 
 def receipt_background():
@@ -1558,7 +1533,7 @@ def receipt_background():
                        h * 0.016, cols, hexc("#7d9b5a"), a=200, rng=rng)
     f = ImageFont.truetype(SERIF_BI, int(h * 0.045))
     d.text((w * 0.86, h * 0.955), "Чек", font=f, fill=(120, 80, 150, 200), anchor="rs")
-    return save_jpeg(img, os.path.join(PICTURES, "form12_img1.jpg"), (W, H), quality=84, grain=5)
+    return save_jpeg(img, os.path.join(PICTURES, "form12_img1.jpg"), (W, H), quality=84)
 
 
 # --------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "screens.h"
 
+#include "pictures.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,15 +32,17 @@ void pointsToPixels(QWidget *widget)
     }
 }
 
-void scaleStretchedPicture(QLabel *label)
+// A stretched picture is named by its "picture" property rather than loaded by the screen
+// definition, so that it is decoded once, straight to its bounds (a large photograph is
+// never held at full size), and beside the building of the screens. Pictures shown
+// unscaled are loaded by the definition itself.
+void loadStretchedPicture(QLabel *label)
 {
-    if (!label->hasScaledContents())
-        return;
-    const QPixmap picture = label->pixmap();
-    if (picture.isNull())
+    const QString picture = label->property("picture").toString();
+    if (picture.isEmpty())
         return;
     label->setScaledContents(false);
-    label->setPixmap(picture.scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    loadPictureLater(label, picture);
 }
 } // namespace
 
@@ -79,7 +83,13 @@ void Form::finishSetup()
         pointsToPixels(widget);
     const QList<QLabel *> labels = findChildren<QLabel *>();
     for (QLabel *label : labels)
-        scaleStretchedPicture(label);
+        loadStretchedPicture(label);
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    placeLoadedPictures();
+    QWidget::showEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

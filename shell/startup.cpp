@@ -13,6 +13,7 @@
 #include "Unit8.h"
 #include "Unit9.h"
 #include "errors.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -110,6 +111,7 @@ void createScreens()
     createScreen(Form10);
     createScreen(Form11);
     createScreen(Form12);
+    placeLoadedPictures();
 }
 
 void startRunning()
