@@ -595,16 +595,7 @@ void Table::cancel()
         emit rowChanged(m_current);
         emit stateChanged();
     } else if (m_state == Insert) {
-        const int at = m_current;
-        emit rowsAboutToBeRemoved(at, at);
-        m_rows.erase(m_rows.begin() + at);
-        m_buffer.clear();
-        m_changed.clear();
-        m_state = Browse;
-        m_current = m_rows.empty() ? -1 : std::min(at, recordCount() - 1);
-        emit rowsRemoved(at, at);
-        emit stateChanged();
-        emit currentChanged();
+        dropCurrentRow();
     }
 }
 
@@ -619,6 +610,12 @@ void Table::remove()
         return;
     checkCanModify();
     writeDelete();
+    dropCurrentRow();
+}
+
+// Takes the current row out of the copy and goes back to browsing on the row after it.
+void Table::dropCurrentRow()
+{
     const int at = m_current;
     emit rowsAboutToBeRemoved(at, at);
     m_rows.erase(m_rows.begin() + at);

@@ -140,6 +140,7 @@ private:
     Row writeUpdate();
     Row writeInsert();
     void writeDelete();
+    void dropCurrentRow();
     void discardConnection();
 
     QString m_fileName = QStringLiteral("tavum.mdb");
