@@ -37,16 +37,17 @@ std::vector<std::shared_ptr<PendingPicture>> &pending()
 
 } // namespace
 
-void loadPictureLater(QLabel *label, const QString &picture)
+void loadPictureLater(QLabel *label, const QString &picture, const QSize &size)
 {
     auto job = std::make_shared<PendingPicture>();
     job->label = label;
     job->picture = picture;
-    job->size = label->size();
+    job->size = size;
     pending().push_back(job);
     decoders().start([job] {
         QImageReader reader(job->picture);
-        reader.setScaledSize(job->size);
+        if (job->size.isValid())
+            reader.setScaledSize(job->size);
         job->image = reader.read();
     });
 }

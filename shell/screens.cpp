@@ -32,17 +32,17 @@ void pointsToPixels(QWidget *widget)
     }
 }
 
-// A stretched picture is named by its "picture" property rather than loaded by the screen
-// definition, so that it is decoded once, straight to its bounds (a large photograph is
-// never held at full size), and beside the building of the screens. Pictures shown
-// unscaled are loaded by the definition itself.
-void loadStretchedPicture(QLabel *label)
+// A picture is named by its label's "picture" property rather than loaded by the screen
+// definition, so that it is decoded beside the building of the screens, and a stretched one
+// straight to its bounds (a large photograph is never held at full size).
+void loadPicture(QLabel *label)
 {
     const QString picture = label->property("picture").toString();
     if (picture.isEmpty())
         return;
+    const bool stretched = label->hasScaledContents();
     label->setScaledContents(false);
-    loadPictureLater(label, picture);
+    loadPictureLater(label, picture, stretched ? label->size() : QSize());
 }
 } // namespace
 
@@ -83,7 +83,7 @@ void Form::finishSetup()
         pointsToPixels(widget);
     const QList<QLabel *> labels = findChildren<QLabel *>();
     for (QLabel *label : labels)
-        loadStretchedPicture(label);
+        loadPicture(label);
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -38,8 +38,8 @@ public:
 
 protected:
     // After setupUi: fonts given in points become the pixel heights they were designed as
-    // (96 dots per inch), and stretched pictures (labels with a "picture" property) are
-    // decoded once, scaled to their bounds.
+    // (96 dots per inch), and the pictures (labels with a "picture" property) are decoded
+    // once, a stretched one (scaledContents) scaled to its bounds.
     void finishSetup();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
