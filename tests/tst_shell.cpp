@@ -43,6 +43,7 @@ private slots:
     void nothingVisibleBringsTheMenuBack();
     void image2StopsTheMusicOnce();
     void menuLooksAsDesigned();
+    void enlargedMenuShowsItsColour();
 };
 
 void TestShell::cleanup()
@@ -371,6 +372,21 @@ void TestShell::menuLooksAsDesigned()
     QTest::mouseMove(btn7);
     QTRY_VERIFY(btn7->underMouse());
     saveScreenshot(Form1, QStringLiteral("form1-main-menu-hover"));
+}
+
+void TestShell::enlargedMenuShowsItsColour()
+{
+    WorkDir dir;
+    startKiosk();
+    auto *btn3 = Form1->findChild<SpeedButton *>(QStringLiteral("btn3"));
+    const QRect before = btn3->geometry();
+    Form1->resize(1400, 900);
+    QTRY_COMPARE(Form1->size(), QSize(1400, 900));
+    QCOMPARE(btn3->geometry(), before);
+    QCOMPARE(Form1->findChild<QLabel *>(QStringLiteral("img1"))->geometry(), QRect(0, 0, 1057, 689));
+    const QImage shown = Form1->grab().toImage();
+    QCOMPARE(shown.pixelColor(1300, 850), QColor(39, 0, 79));
+    QCOMPARE(shown.pixelColor(1065, 100), QColor(39, 0, 79));
 }
 
 KIOSK_TEST_MAIN(TestShell)
