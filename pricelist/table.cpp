@@ -167,6 +167,16 @@ void Table::fail(const QString &message) const
     throw EDatabaseError(message);
 }
 
+void Table::run(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
+{
+    if (!query.prepare(sql))
+        fail(query);
+    for (const QVariant &bind : binds)
+        query.addBindValue(bind);
+    if (!query.exec())
+        fail(query);
+}
+
 void Table::checkActive() const
 {
     if (!isActive())
@@ -217,11 +227,7 @@ void Table::open()
         {
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            if (!query.prepare(QStringLiteral("SELECT type, wr FROM pragma_table_list(?) WHERE schema = 'main'")))
-                fail(query);
-            query.addBindValue(m_tableName);
-            if (!query.exec())
-                fail(query);
+            run(query, QStringLiteral("SELECT type, wr FROM pragma_table_list(?) WHERE schema = 'main'"), {m_tableName});
             if (query.next()) {
                 kind = query.value(0).toString();
                 withoutRowid = query.value(1).toInt() != 0;
@@ -234,11 +240,7 @@ void Table::open()
             QStringList names;
             QSqlQuery query(m_db);
             query.setForwardOnly(true);
-            if (!query.prepare(QStringLiteral("SELECT name FROM pragma_table_xinfo(?)")))
-                fail(query);
-            query.addBindValue(m_tableName);
-            if (!query.exec())
-                fail(query);
+            run(query, QStringLiteral("SELECT name FROM pragma_table_xinfo(?)"), {m_tableName});
             while (query.next())
                 names << query.value(0).toString();
             if ((kind == QLatin1String("table") || kind == QLatin1String("virtual")) && !withoutRowid) {
@@ -373,11 +375,7 @@ void Table::readFields(const QStringList &names, const QString &tableKind)
     {
         QSqlQuery xinfo(m_db);
         xinfo.setForwardOnly(true);
-        if (!xinfo.prepare(QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?)")))
-            fail(xinfo);
-        xinfo.addBindValue(m_tableName);
-        if (!xinfo.exec())
-            fail(xinfo);
+        run(xinfo, QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?)"), {m_tableName});
         while (xinfo.next()) {
             ColumnInfo column{xinfo.value(1).toString(), xinfo.value(2).toInt(), xinfo.value(3).toInt()};
             if (column.pk > 0)
@@ -683,12 +681,7 @@ bool Table::readBack(const QString &condition, const QVariantList &binds, Row &r
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), quoted(m_tableName), condition)))
-        fail(query);
-    for (const QVariant &bind : binds)
-        query.addBindValue(bind);
-    if (!query.exec())
-        fail(query);
+    run(query, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selectList(), quoted(m_tableName), condition), binds);
     if (!query.next())
         return false;
     row = readRow(query);
@@ -722,13 +715,10 @@ Table::Row Table::writeUpdate()
     WriteTransaction transaction(m_db);
     {
         QSqlQuery query(m_db);
-        if (!query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                               .arg(quoted(m_tableName), assignments.join(QStringLiteral(", ")), where)))
-            fail(query);
-        for (const QVariant &bind : binds)
-            query.addBindValue(bind);
-        if (!query.exec())
-            fail(query);
+        run(query,
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(quoted(m_tableName), assignments.join(QStringLiteral(", ")), where),
+            binds);
         if (query.numRowsAffected() == 0)
             fail(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
@@ -764,12 +754,7 @@ Table::Row Table::writeInsert()
             ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_tableName))
             : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(m_tableName), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        if (!query.prepare(sql))
-            fail(query);
-        for (const QVariant &bind : binds)
-            query.addBindValue(bind);
-        if (!query.exec())
-            fail(query);
+        run(query, sql, binds);
     }
     if (!m_rowidName.isEmpty()) {
         QSqlQuery query(m_db);
@@ -792,12 +777,7 @@ void Table::writeDelete()
     WriteTransaction transaction(m_db);
     {
         QSqlQuery query(m_db);
-        if (!query.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_tableName), condition)))
-            fail(query);
-        for (const QVariant &bind : binds)
-            query.addBindValue(bind);
-        if (!query.exec())
-            fail(query);
+        run(query, QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(m_tableName), condition), binds);
     }
     transaction.commit();
 }

@@ -129,6 +129,8 @@ private:
     void checkCanModify() const;
     [[noreturn]] void fail(const QSqlQuery &query) const;
     [[noreturn]] void fail(const QString &message) const;
+    // Prepares the statement, binds the values in order and runs it; raises on refusal.
+    void run(QSqlQuery &query, const QString &sql, const QVariantList &binds) const;
     QString quoted(const QString &identifier) const;
     QString selectList() const;
     Row readRow(const QSqlQuery &query) const;
