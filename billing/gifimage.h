@@ -27,10 +27,6 @@ struct GifInfo
 // data" for data that ends before the trailer.
 GifInfo readGifStructure(const QByteArray &bytes);
 
-// Reads the whole of a file and closes it. Raises EFOpenError
-// "Cannot open file \"<full path>\". <the system's reason>" when it cannot be read.
-QByteArray readWholeFile(const QString &fileName);
-
 // A GIF picture shown in a label: read once from its file and kept in memory, stretched
 // to a given size, animated with its own frame delays and loop setting.
 class GifPicture : public QObject
