@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "filereader.h"
+#include "guard.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +124,7 @@ GifInfo readGifStructure(const QByteArray &bytes)
 
 GifPicture::GifPicture(QObject *parent) : QObject(parent)
 {
-    connect(&m_movie, &QMovie::frameChanged, this, &GifPicture::movieFrameChanged);
+    connect(&m_movie, &QMovie::frameChanged, this, guard(this, &GifPicture::movieFrameChanged));
 }
 
 GifPicture::~GifPicture()

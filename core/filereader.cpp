@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,34 +22,79 @@ QString systemReason(int error)
     return reason;
 }
 
-[[noreturn]] void cannotOpen(const QString &path, int error)
-{
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemReason(error)));
-}
-
 } // namespace
 
-QByteArray readWholeFile(const QString &fileName)
+WorkingFile::WorkingFile(const QString &fileName)
+    : m_path(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()))
 {
-    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        cannotOpen(path, errno);
+    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
+    // O_NOCTTY: a terminal device must not become the program's controlling terminal.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0)
+        fail(errno);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        fail(errno);
+    if (S_ISDIR(st.st_mode))
+        fail(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        fail(QStringLiteral("Not a regular file"));
+    m_size = st.st_size;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
+        fail(errno);
+}
+
+WorkingFile::~WorkingFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void WorkingFile::fail(const QString &reason)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, reason));
+}
+
+void WorkingFile::fail(int error)
+{
+    fail(systemReason(error));
+}
+
+QByteArray WorkingFile::readAll(qint64 maxBytes)
+{
+    if (m_size > maxBytes)
+        fail(EFBIG);
     QByteArray bytes;
+    bytes.reserve(qsizetype(m_size));
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            cannotOpen(path, error);
+            fail(errno);
         }
+        // A file that grows while it is read is held to the same limit.
+        if (got > maxBytes - bytes.size())
+            fail(EFBIG);
         bytes.append(chunk, got);
     }
-    ::close(fd);
     return bytes;
+}
+
+void checkWorkingFile(const QString &fileName)
+{
+    WorkingFile file(fileName);
+}
+
+QByteArray readWholeFile(const QString &fileName, qint64 maxBytes)
+{
+    WorkingFile file(fileName);
+    return file.readAll(maxBytes);
 }

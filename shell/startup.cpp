@@ -13,6 +13,7 @@
 #include "Unit8.h"
 #include "Unit9.h"
 #include "errors.h"
+#include "guard.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -51,12 +52,10 @@ StartupInputBlocker *inputBlocker = nullptr;
 template <typename T> void createScreen(T *&reference)
 {
     reference = new T;
-    try {
+    guarded([reference] {
         reference->loaded();
         reference->FormCreate();
-    } catch (const std::exception &) {
-        reportCurrentException();
-    }
+    });
 }
 
 QString exceptionClassName()
