@@ -13,9 +13,9 @@ TForm10::TForm10(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm10::btn2Click);
-    connect(ui->btn3, &SpeedButton::clicked, this, &TForm10::btn3Click);
-    connect(ui->Image1, &ClickableImage::clicked, this, &TForm10::Image1Click);
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm10::btn2Click));
+    connect(ui->btn3, &SpeedButton::clicked, this, guard(this, &TForm10::btn3Click));
+    connect(ui->Image1, &ClickableImage::clicked, this, guard(this, &TForm10::Image1Click));
 }
 
 TForm10::~TForm10() = default;

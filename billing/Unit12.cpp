@@ -55,8 +55,8 @@ TForm12::TForm12(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
-    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm12::btn1Click);
-    connect(ui->btn2, &QAbstractButton::clicked, this, &TForm12::btn2Click);
+    connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm12::btn1Click));
+    connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm12::btn2Click));
 }
 
 TForm12::~TForm12() = default;

@@ -17,21 +17,21 @@ TForm3::TForm3(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm3>(
     // The page control has the keyboard focus when the screen is shown, so the arrow keys turn pages.
     ui->pgc1->setFocus();
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm3::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm3::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm3::rb3Click);
-    connect(ui->rb4, &RadioOption::turnedOn, this, &TForm3::rb4Click);
-    connect(ui->rb5, &RadioOption::turnedOn, this, &TForm3::rb5Click);
-    connect(ui->rb6, &RadioOption::turnedOn, this, &TForm3::rb6Click);
-    connect(ui->rb7, &RadioOption::turnedOn, this, &TForm3::rb7Click);
-    connect(ui->rb8, &RadioOption::turnedOn, this, &TForm3::rb8Click);
-    connect(ui->rb9, &RadioOption::turnedOn, this, &TForm3::rb9Click);
-    connect(ui->rb10, &RadioOption::turnedOn, this, &TForm3::rb10Click);
-    connect(ui->rb11, &RadioOption::turnedOn, this, &TForm3::rb11Click);
-    connect(ui->rb12, &RadioOption::turnedOn, this, &TForm3::rb12Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm3::btn1Click);
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm3::btn2Click);
-    connect(ui->btn3, &QPushButton::clicked, this, &TForm3::btn3Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm3::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm3::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm3::rb3Click));
+    connect(ui->rb4, &RadioOption::turnedOn, this, guard(this, &TForm3::rb4Click));
+    connect(ui->rb5, &RadioOption::turnedOn, this, guard(this, &TForm3::rb5Click));
+    connect(ui->rb6, &RadioOption::turnedOn, this, guard(this, &TForm3::rb6Click));
+    connect(ui->rb7, &RadioOption::turnedOn, this, guard(this, &TForm3::rb7Click));
+    connect(ui->rb8, &RadioOption::turnedOn, this, guard(this, &TForm3::rb8Click));
+    connect(ui->rb9, &RadioOption::turnedOn, this, guard(this, &TForm3::rb9Click));
+    connect(ui->rb10, &RadioOption::turnedOn, this, guard(this, &TForm3::rb10Click));
+    connect(ui->rb11, &RadioOption::turnedOn, this, guard(this, &TForm3::rb11Click));
+    connect(ui->rb12, &RadioOption::turnedOn, this, guard(this, &TForm3::rb12Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm3::btn1Click));
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm3::btn2Click));
+    connect(ui->btn3, &QPushButton::clicked, this, guard(this, &TForm3::btn3Click));
 }
 
 TForm3::~TForm3() = default;

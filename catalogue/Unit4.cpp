@@ -14,10 +14,10 @@ TForm4::TForm4(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm4>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm4::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm4::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm4::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm4::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm4::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm4::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm4::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm4::btn1Click));
 }
 
 TForm4::~TForm4() = default;

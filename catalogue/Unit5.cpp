@@ -15,21 +15,21 @@ TForm5::TForm5(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm5>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm5::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm5::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm5::rb3Click);
-    connect(ui->rb4, &RadioOption::turnedOn, this, &TForm5::rb4Click);
-    connect(ui->rb5, &RadioOption::turnedOn, this, &TForm5::rb5Click);
-    connect(ui->rb6, &RadioOption::turnedOn, this, &TForm5::rb6Click);
-    connect(ui->rb7, &RadioOption::turnedOn, this, &TForm5::rb7Click);
-    connect(ui->rb8, &RadioOption::turnedOn, this, &TForm5::rb8Click);
-    connect(ui->rb9, &RadioOption::turnedOn, this, &TForm5::rb9Click);
-    connect(ui->rb10, &RadioOption::turnedOn, this, &TForm5::rb10Click);
-    connect(ui->rb11, &RadioOption::turnedOn, this, &TForm5::rb11Click);
-    connect(ui->rb12, &RadioOption::turnedOn, this, &TForm5::rb12Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm5::btn1Click);
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm5::btn2Click);
-    connect(ui->btn3, &QPushButton::clicked, this, &TForm5::btn3Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm5::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm5::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm5::rb3Click));
+    connect(ui->rb4, &RadioOption::turnedOn, this, guard(this, &TForm5::rb4Click));
+    connect(ui->rb5, &RadioOption::turnedOn, this, guard(this, &TForm5::rb5Click));
+    connect(ui->rb6, &RadioOption::turnedOn, this, guard(this, &TForm5::rb6Click));
+    connect(ui->rb7, &RadioOption::turnedOn, this, guard(this, &TForm5::rb7Click));
+    connect(ui->rb8, &RadioOption::turnedOn, this, guard(this, &TForm5::rb8Click));
+    connect(ui->rb9, &RadioOption::turnedOn, this, guard(this, &TForm5::rb9Click));
+    connect(ui->rb10, &RadioOption::turnedOn, this, guard(this, &TForm5::rb10Click));
+    connect(ui->rb11, &RadioOption::turnedOn, this, guard(this, &TForm5::rb11Click));
+    connect(ui->rb12, &RadioOption::turnedOn, this, guard(this, &TForm5::rb12Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm5::btn1Click));
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm5::btn2Click));
+    connect(ui->btn3, &QPushButton::clicked, this, guard(this, &TForm5::btn3Click));
 }
 
 TForm5::~TForm5() = default;

@@ -15,15 +15,15 @@ TForm7::TForm7(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm7>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm7::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm7::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm7::rb3Click);
-    connect(ui->rb4, &RadioOption::turnedOn, this, &TForm7::rb4Click);
-    connect(ui->rb5, &RadioOption::turnedOn, this, &TForm7::rb5Click);
-    connect(ui->rb6, &RadioOption::turnedOn, this, &TForm7::rb6Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm7::btn1Click);
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm7::btn2Click);
-    connect(ui->btn3, &QPushButton::clicked, this, &TForm7::btn3Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm7::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm7::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm7::rb3Click));
+    connect(ui->rb4, &RadioOption::turnedOn, this, guard(this, &TForm7::rb4Click));
+    connect(ui->rb5, &RadioOption::turnedOn, this, guard(this, &TForm7::rb5Click));
+    connect(ui->rb6, &RadioOption::turnedOn, this, guard(this, &TForm7::rb6Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm7::btn1Click));
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm7::btn2Click));
+    connect(ui->btn3, &QPushButton::clicked, this, guard(this, &TForm7::btn3Click));
 }
 
 TForm7::~TForm7() = default;

@@ -14,10 +14,10 @@ TForm8::TForm8(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm8>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm8::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm8::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm8::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm8::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm8::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm8::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm8::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm8::btn1Click));
 }
 
 TForm8::~TForm8() = default;

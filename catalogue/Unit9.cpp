@@ -15,18 +15,18 @@ TForm9::TForm9(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm9>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm9::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm9::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm9::rb3Click);
-    connect(ui->rb4, &RadioOption::turnedOn, this, &TForm9::rb4Click);
-    connect(ui->rb5, &RadioOption::turnedOn, this, &TForm9::rb5Click);
-    connect(ui->rb6, &RadioOption::turnedOn, this, &TForm9::rb6Click);
-    connect(ui->rb7, &RadioOption::turnedOn, this, &TForm9::rb7Click);
-    connect(ui->rb8, &RadioOption::turnedOn, this, &TForm9::rb8Click);
-    connect(ui->rb9, &RadioOption::turnedOn, this, &TForm9::rb9Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm9::btn1Click);
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm9::btn2Click);
-    connect(ui->btn3, &QPushButton::clicked, this, &TForm9::btn3Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm9::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm9::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm9::rb3Click));
+    connect(ui->rb4, &RadioOption::turnedOn, this, guard(this, &TForm9::rb4Click));
+    connect(ui->rb5, &RadioOption::turnedOn, this, guard(this, &TForm9::rb5Click));
+    connect(ui->rb6, &RadioOption::turnedOn, this, guard(this, &TForm9::rb6Click));
+    connect(ui->rb7, &RadioOption::turnedOn, this, guard(this, &TForm9::rb7Click));
+    connect(ui->rb8, &RadioOption::turnedOn, this, guard(this, &TForm9::rb8Click));
+    connect(ui->rb9, &RadioOption::turnedOn, this, guard(this, &TForm9::rb9Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm9::btn1Click));
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm9::btn2Click));
+    connect(ui->btn3, &QPushButton::clicked, this, guard(this, &TForm9::btn3Click));
 }
 
 TForm9::~TForm9() = default;

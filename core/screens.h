@@ -1,5 +1,8 @@
 #pragma once
 
+// Every screen connects its handlers through guard().
+#include "guard.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>

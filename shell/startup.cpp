@@ -13,6 +13,7 @@
 #include "Unit8.h"
 #include "Unit9.h"
 #include "errors.h"
+#include "guard.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -69,7 +70,7 @@ template <typename T> void buildScreen(T *&reference)
     try {
         reference->loaded();
         reference->FormCreate();
-    } catch (const std::exception &) {
+    } catch (...) {
         building.held.push_back(std::current_exception());
     }
 }
@@ -168,22 +169,15 @@ void createScreens()
     // The opening animation plays in the creation handler, which then opens the music; a
     // failure of the music is shown at once, before the other screens' boxes.
     Form1->betweenFrames = buildNextScreen;
-    try {
+    guarded([] {
         Form1->loaded();
         Form1->FormCreate();
-    } catch (const std::exception &) {
-        reportCurrentException();
-    }
+    });
     Form1->betweenFrames = nullptr;
     while (buildNextScreen()) {
     }
-    for (const std::exception_ptr &error : building.held) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &) {
-            reportCurrentException();
-        }
-    }
+    for (const std::exception_ptr &error : building.held)
+        guarded([&error] { std::rethrow_exception(error); });
     building.held.clear();
     if (building.failure)
         std::rethrow_exception(std::exchange(building.failure, nullptr));
