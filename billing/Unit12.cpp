@@ -1,6 +1,5 @@
 #include "Unit12.h"
 
-#include "Unit1.h"
 #include "errors.h"
 #include "printlines.h"
 #include "ui_Unit12.h"
@@ -90,7 +89,7 @@ void TForm12::btn1Click()
 
 void TForm12::btn2Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }
 
