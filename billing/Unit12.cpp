@@ -1,6 +1,5 @@
 #include "Unit12.h"
 
-#include "Unit1.h"
 #include "errors.h"
 #include "printlines.h"
 #include "ui_Unit12.h"
@@ -55,8 +54,8 @@ TForm12::TForm12(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
-    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm12::btn1Click);
-    connect(ui->btn2, &QAbstractButton::clicked, this, &TForm12::btn2Click);
+    connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm12::btn1Click));
+    connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm12::btn2Click));
 }
 
 // The printer chosen on this screen lasts as long as the run.
@@ -88,7 +87,7 @@ void TForm12::btn1Click()
 
 void TForm12::btn2Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }
 

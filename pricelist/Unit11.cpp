@@ -48,7 +48,7 @@ TForm11::TForm11(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     grid->setDataSource(ds1);
     grid->setFocus();
 
-    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm11::btn1Click);
+    connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm11::btn1Click));
 }
 
 TForm11::~TForm11() = default;

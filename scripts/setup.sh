@@ -8,11 +8,15 @@ packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+    # the price list on a PostgreSQL server: the driver, libpq (reading connection strings)
+    libqt6sql6-psql libpq-dev
     # the music, the fonts
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)
+    postgresql postgresql-client
 )
 
 missing=()
