@@ -13,7 +13,7 @@
 #include "Unit8.h"
 #include "data/bill/gifwriter.h"
 #include "errors.h"
-#include "gifimage.h"
+#include "gifpicture.h"
 #include "mediaplayer.h"
 #include "widgets.h"
 
