@@ -13,7 +13,7 @@
 #include "Unit8.h"
 #include "data/bill/gifwriter.h"
 #include "errors.h"
-#include "gifimage.h"
+#include "gifpicture.h"
 #include "mediaplayer.h"
 #include "widgets.h"
 
@@ -245,11 +245,11 @@ void TestHostileFiles::startupGoesOn()
     clock.start();
     {
         HangWatch watch(QTest::currentDataTag(), 60);
-        startKiosk();
+        startKiosk(2000); // the program's own opening animation, with the screens built beside it
     }
     const qint64 startupMs = clock.elapsed();
     qInfo("start-up took %lld ms", startupMs);
-    QVERIFY2(startupMs < 8000, qPrintable(QString::number(startupMs)));
+    QVERIFY2(startupMs < 10000, qPrintable(QString::number(startupMs)));
 
     // One box, the one for this file.
     QCOMPARE(answerer.texts(), QStringList{expected});
