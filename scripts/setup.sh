@@ -13,6 +13,8 @@ packages=(
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # the Debian package: its dependencies from the linked libraries, and its validators
+    dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()
