@@ -1,6 +1,5 @@
 #include "Unit10.h"
 
-#include "Unit1.h"
 #include "Unit12.h"
 #include "receipt.h"
 #include "strtoint.h"
@@ -13,9 +12,9 @@ TForm10::TForm10(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
-    connect(ui->btn2, &QPushButton::clicked, this, &TForm10::btn2Click);
-    connect(ui->btn3, &SpeedButton::clicked, this, &TForm10::btn3Click);
-    connect(ui->Image1, &ClickableImage::clicked, this, &TForm10::Image1Click);
+    connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm10::btn2Click));
+    connect(ui->btn3, &SpeedButton::clicked, this, guard(this, &TForm10::btn3Click));
+    connect(ui->Image1, &ClickableImage::clicked, this, guard(this, &TForm10::Image1Click));
 }
 
 TForm10::~TForm10() = default;
@@ -24,6 +23,26 @@ void TForm10::FormCreate()
 {
     picture.load(QStringLiteral("1.gif"));
     picture.show(ui->img1, ui->img1->size());
+}
+
+void TForm10::setAmount(Category category, qint32 value)
+{
+    QLineEdit *field = nullptr;
+    switch (category) {
+    case Category::Hairstyles:
+        field = ui->edt1;
+        break;
+    case Category::Manicure:
+        field = ui->edt2;
+        break;
+    case Category::Massage:
+        field = ui->edt3;
+        break;
+    case Category::Cosmetology:
+        field = ui->edt4;
+        break;
+    }
+    field->setText(QString::number(value));
 }
 
 void TForm10::btn2Click()
@@ -46,6 +65,6 @@ void TForm10::btn3Click()
 
 void TForm10::Image1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

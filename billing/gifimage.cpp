@@ -2,10 +2,12 @@
 
 #include "errors.h"
 #include "filereader.h"
+#include "guard.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 
 #include <cerrno>
@@ -123,7 +125,7 @@ GifInfo readGifStructure(const QByteArray &bytes)
 
 GifPicture::GifPicture(QObject *parent) : QObject(parent)
 {
-    connect(&m_movie, &QMovie::frameChanged, this, &GifPicture::movieFrameChanged);
+    connect(&m_movie, &QMovie::frameChanged, this, guard(this, &GifPicture::movieFrameChanged));
 }
 
 GifPicture::~GifPicture()
@@ -133,8 +135,16 @@ GifPicture::~GifPicture()
 
 void GifPicture::load(const QString &fileName)
 {
-    QByteArray bytes = readWholeFile(fileName);
-    m_info = readGifStructure(bytes);
+    QByteArray bytes = readWholeFile(fileName, maxGifFileBytes);
+    GifInfo info = readGifStructure(bytes);
+    // The player would show nothing and say nothing for a picture that the decoder refuses:
+    // its first frame is decoded here, so such a file is reported like a damaged one.
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    QImageReader reader(&probe, QByteArrayLiteral("gif"));
+    if (reader.read().isNull())
+        throw EInvalidGraphic(reader.errorString());
+    m_info = std::move(info);
     m_bytes = std::move(bytes);
 }
 

@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
 #include "Unit3.h"
 #include "catalogue.h"
 #include "ui_Unit2.h"
@@ -14,10 +13,10 @@ TForm2::TForm2(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm2>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm2::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm2::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm2::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm2::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm2::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm2::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm2::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm2::btn1Click));
 }
 
 TForm2::~TForm2() = default;
@@ -42,6 +41,6 @@ void TForm2::rb3Click()
 
 void TForm2::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include "Unit1.h"
 #include "Unit5.h"
 #include "catalogue.h"
 #include "ui_Unit4.h"
@@ -14,10 +13,10 @@ TForm4::TForm4(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm4>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm4::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm4::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm4::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm4::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm4::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm4::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm4::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm4::btn1Click));
 }
 
 TForm4::~TForm4() = default;
@@ -42,6 +41,6 @@ void TForm4::rb3Click()
 
 void TForm4::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

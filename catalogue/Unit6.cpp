@@ -1,6 +1,5 @@
 #include "Unit6.h"
 
-#include "Unit1.h"
 #include "Unit7.h"
 #include "catalogue.h"
 #include "ui_Unit6.h"
@@ -14,10 +13,10 @@ TForm6::TForm6(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm6>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm6::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm6::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm6::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm6::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm6::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm6::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm6::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm6::btn1Click));
 }
 
 TForm6::~TForm6() = default;
@@ -42,6 +41,6 @@ void TForm6::rb3Click()
 
 void TForm6::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

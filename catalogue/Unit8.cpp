@@ -1,6 +1,5 @@
 #include "Unit8.h"
 
-#include "Unit1.h"
 #include "Unit9.h"
 #include "catalogue.h"
 #include "ui_Unit8.h"
@@ -14,10 +13,10 @@ TForm8::TForm8(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm8>(
     finishSetup();
     sizeLabelsToText(this);
 
-    connect(ui->rb1, &RadioOption::turnedOn, this, &TForm8::rb1Click);
-    connect(ui->rb2, &RadioOption::turnedOn, this, &TForm8::rb2Click);
-    connect(ui->rb3, &RadioOption::turnedOn, this, &TForm8::rb3Click);
-    connect(ui->btn1, &QPushButton::clicked, this, &TForm8::btn1Click);
+    connect(ui->rb1, &RadioOption::turnedOn, this, guard(this, &TForm8::rb1Click));
+    connect(ui->rb2, &RadioOption::turnedOn, this, guard(this, &TForm8::rb2Click));
+    connect(ui->rb3, &RadioOption::turnedOn, this, guard(this, &TForm8::rb3Click));
+    connect(ui->btn1, &QPushButton::clicked, this, guard(this, &TForm8::btn1Click));
 }
 
 TForm8::~TForm8() = default;
@@ -42,6 +41,6 @@ void TForm8::rb3Click()
 
 void TForm8::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -2,8 +2,9 @@
 
 #include <QApplication>
 
-// The application object. Every exception that escapes an event handler ends up in
-// notify(), which shows it in the error box; the event loop then goes on.
+// The application object. Handlers catch their own failures (guarded(), guard.h); notify()
+// is only the last resort for a failure that escaped a handler anyway: it shows whatever
+// was thrown in the error box, and the event loop goes on.
 class KioskApplication : public QApplication
 {
     Q_OBJECT

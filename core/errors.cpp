@@ -41,7 +41,12 @@ void showErrorBox(const QString &message)
         active->activateWindow();
 }
 
-void reportCurrentException()
+QString unknownExceptionMessage()
+{
+    return QStringLiteral("Unknown exception");
+}
+
+void reportCurrentException() noexcept
 {
     try {
         throw;
@@ -49,5 +54,8 @@ void reportCurrentException()
         showErrorBox(e.message());
     } catch (const std::exception &e) {
         showErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        // A thrown value that is no exception class carries no message of its own.
+        showErrorBox(unknownExceptionMessage());
     }
 }

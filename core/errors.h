@@ -44,7 +44,11 @@ QString errorBoxText(const QString &message);
 QString applicationTitleFor(const QString &programPath);
 QString applicationTitle();
 
-// Shows the error box for the exception now being handled (call from a catch block).
-void reportCurrentException();
+// Shows the error box for the exception now being handled (call from a catch block):
+// the program's own exceptions and standard ones with their message, any other thrown
+// value with unknownExceptionMessage(). Handlers reach it through guarded() (guard.h).
+void reportCurrentException() noexcept;
+// The error box's message for a thrown value that is not an exception class.
+QString unknownExceptionMessage();
 // Shows the error box with the given message.
 void showErrorBox(const QString &message);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,34 +22,120 @@ QString systemReason(int error)
     return reason;
 }
 
-[[noreturn]] void cannotOpen(const QString &path, int error)
-{
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, systemReason(error)));
-}
-
 } // namespace
 
-QByteArray readWholeFile(const QString &fileName)
+WorkingFile::WorkingFile(const QString &fileName, Outcome *outcome)
+    : m_path(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()))
 {
-    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        cannotOpen(path, errno);
+    *outcome = open();
+}
+
+WorkingFile::WorkingFile(const QString &fileName)
+    : m_path(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()))
+{
+    switch (open()) {
+    case Opened:
+        return;
+    case NotRegular:
+        fail(QStringLiteral("Not a regular file"));
+    case Folder:
+    case OpenFailed:
+        fail(m_error);
+    }
+}
+
+WorkingFile::~WorkingFile()
+{
+    close();
+}
+
+WorkingFile::Outcome WorkingFile::open()
+{
+    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
+    // O_NOCTTY: a terminal device must not become the program's controlling terminal.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return OpenFailed;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        m_error = errno;
+        close();
+        return OpenFailed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close();
+        if (S_ISDIR(st.st_mode)) {
+            m_error = EISDIR;
+            return Folder;
+        }
+        return NotRegular;
+    }
+    m_size = st.st_size;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        m_error = errno;
+        close();
+        return OpenFailed;
+    }
+    return Opened;
+}
+
+QString WorkingFile::openFileName() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+}
+
+void WorkingFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void WorkingFile::fail(const QString &reason)
+{
+    close();
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, reason));
+}
+
+void WorkingFile::fail(int error)
+{
+    fail(systemReason(error));
+}
+
+QByteArray WorkingFile::readAll(qint64 maxBytes)
+{
+    if (m_size > maxBytes)
+        fail(EFBIG);
     QByteArray bytes;
+    bytes.reserve(qsizetype(m_size));
     char chunk[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(m_fd, chunk, sizeof chunk);
         if (got == 0)
             break;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(fd);
-            cannotOpen(path, error);
+            fail(errno);
         }
+        // A file that grows while it is read is held to the same limit.
+        if (got > maxBytes - bytes.size())
+            fail(EFBIG);
         bytes.append(chunk, got);
     }
-    ::close(fd);
     return bytes;
+}
+
+void checkWorkingFile(const QString &fileName)
+{
+    WorkingFile file(fileName);
+}
+
+QByteArray readWholeFile(const QString &fileName, qint64 maxBytes)
+{
+    WorkingFile file(fileName);
+    return file.readAll(maxBytes);
 }

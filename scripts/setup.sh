@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(
     # build
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite sqlite3
+    # the price list on a PostgreSQL server: the driver, libpq (reading connection strings)
+    libqt6sql6-psql libpq-dev
     # the music, the fonts
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-wine
@@ -15,6 +17,8 @@ packages=(
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
     # the Debian package: its dependencies from the linked libraries, and its validators
     dpkg-dev lintian desktop-file-utils appstream
+    # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)
+    postgresql postgresql-client
 )
 
 missing=()

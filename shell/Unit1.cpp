@@ -21,21 +21,21 @@ TForm1::TForm1(QWidget *parent)
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     move(142, 95);
 
-    connect(ui->btn1, &QAbstractButton::clicked, this, &TForm1::btn1Click);
-    connect(ui->btn2, &QAbstractButton::clicked, this, &TForm1::btn2Click);
-    connect(ui->btn3, &QAbstractButton::clicked, this, &TForm1::btn3Click);
-    connect(ui->btn4, &QAbstractButton::clicked, this, &TForm1::btn4Click);
-    connect(ui->btn5, &QAbstractButton::clicked, this, &TForm1::btn5Click);
-    connect(ui->btn6, &QAbstractButton::clicked, this, &TForm1::btn6Click);
-    connect(ui->btn7, &QAbstractButton::clicked, this, &TForm1::btn7Click);
-    connect(ui->Image2, &ClickableImage::clicked, this, &TForm1::Image2Click);
+    connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm1::btn1Click));
+    connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm1::btn2Click));
+    connect(ui->btn3, &QAbstractButton::clicked, this, guard(this, &TForm1::btn3Click));
+    connect(ui->btn4, &QAbstractButton::clicked, this, guard(this, &TForm1::btn4Click));
+    connect(ui->btn5, &QAbstractButton::clicked, this, guard(this, &TForm1::btn5Click));
+    connect(ui->btn6, &QAbstractButton::clicked, this, guard(this, &TForm1::btn6Click));
+    connect(ui->btn7, &QAbstractButton::clicked, this, guard(this, &TForm1::btn7Click));
+    connect(ui->Image2, &ClickableImage::clicked, this, guard(this, &TForm1::Image2Click));
 }
 
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    animateWindowFromCentre(this, animationMs);
+    animateWindowFromCentre(this, animationMs, betweenFrames);
     MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
     MediaPlayer1->open();
     MediaPlayer1->play();

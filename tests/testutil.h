@@ -1,27 +1,12 @@
 #pragma once
 
-#include <QMessageBox>
-#include <QObject>
+// Test tools that start the kiosk: working directories, start-up and shutdown, the worked example.
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
 
-#include <functional>
-
-#include "application.h"
-
-// Runs a test class under the kiosk's own application object, so that exceptions leaving
-// handlers reach the error box exactly as in the program.
-#define KIOSK_TEST_MAIN(TestClass)                                                                                     \
-    int main(int argc, char **argv)                                                                                    \
-    {                                                                                                                  \
-        KioskApplication app(argc, argv);                                                                              \
-        TestClass tc;                                                                                                  \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
-    }
+#include "coreutil.h"
 
 // A fresh working directory holding the files the kiosk reads at start-up.
 class WorkDir
@@ -40,63 +25,11 @@ private:
     QString m_previous;
 };
 
-// One dialog met while a test ran.
-struct SeenDialog
-{
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    QString className;
-};
-
-// Answers the modal dialogs that the program opens, from a timer: each dialog is recorded
-// and answered by the next queued action (by default, the message box's "OK", or accept()).
-class DialogAnswerer : public QObject
-{
-    Q_OBJECT
-public:
-    using Action = std::function<void(QWidget *dialog)>;
-    explicit DialogAnswerer(QObject *parent = nullptr);
-    ~DialogAnswerer() override;
-
-    // Queue an answer: press the message box button with this text ("OK", "&Yes", "Cancel").
-    void pressButton(const QString &text);
-    // Queue a free-form action on the next dialog.
-    void act(Action action);
-
-    const QList<SeenDialog> &seen() const { return m_seen; }
-    QStringList texts() const;
-    void clear() { m_seen.clear(); }
-
-private:
-    void poll();
-    QTimer m_timer;
-    QList<Action> m_actions;
-    QList<SeenDialog> m_seen;
-    QWidget *m_current = nullptr;
-};
-
-// Saves a picture of the widget's window for a person to look at.
-QString saveScreenshot(QWidget *widget, const QString &name);
-
 // Start-up as the program does it, without the opening animation's two seconds.
 void startKiosk(int animationMs = 0);
 void stopKiosk();
-
-// Closes any modal dialog still open.
-void closeLeftoverDialogs();
 
 // The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
 const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
-
-// Finds a named control of a screen, failing the test when it is missing.
-template <typename T> T *control(QObject *screen, const char *name)
-{
-    T *child = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qWarning("control %s not found in %s", name, qPrintable(screen->objectName()));
-    return child;
-}

@@ -97,21 +97,31 @@ void TestShell::errorBoxPeriod()
 
 void TestShell::handlerExceptionsReachTheErrorBox_data()
 {
-    QTest::addColumn<bool>("programException");
-    QTest::newRow("program's exception") << true;
-    QTest::newRow("standard exception") << false;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("program's exception") << 0 << QStringLiteral("'abc' is not a valid integer value.");
+    QTest::newRow("standard exception") << 1 << QStringLiteral("out of paper.");
+    QTest::newRow("other thrown value") << 2 << QStringLiteral("Unknown exception.");
 }
 
 void TestShell::handlerExceptionsReachTheErrorBox()
 {
-    QFETCH(bool, programException);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     QWidget window;
     auto *button = new QPushButton(QStringLiteral("go"), &window);
     int stepsAfter = 0;
-    connect(button, &QPushButton::clicked, &window, [&] {
-        if (programException)
+    // The step after the failing one runs unless the failure ends the handler.
+    const std::function<void()> failingStep = [kind] {
+        if (kind == 0)
             throw EConvertError(QStringLiteral("'abc' is not a valid integer value"));
-        throw std::runtime_error("out of paper");
+        if (kind == 1)
+            throw std::runtime_error("out of paper");
+        throw 42;
+    };
+    // Connected without the guard: the application object's last resort still reports it.
+    connect(button, &QPushButton::clicked, &window, [&] {
+        failingStep();
         ++stepsAfter;
     });
     window.show();
@@ -124,8 +134,7 @@ void TestShell::handlerExceptionsReachTheErrorBox()
     QCOMPARE(box.title, applicationTitleFor(QCoreApplication::applicationFilePath()));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.text, programException ? QStringLiteral("'abc' is not a valid integer value.")
-                                        : QStringLiteral("out of paper."));
+    QCOMPARE(box.text, text);
     QCOMPARE(stepsAfter, 0);
 
     // The loop goes on: the same button works again.

@@ -1,0 +1,191 @@
+#include "databasesettings.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSettings>
+#include <QStringList>
+
+#include <libpq-fe.h>
+
+#include <memory>
+
+namespace {
+
+const QString kEngineKey = QStringLiteral("database/engine");
+const QString kConnectionKey = QStringLiteral("database/connection");
+
+using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)>;
+
+// The connection string as libpq itself parses it (keyword=value pairs or an address).
+Options parseConnection(const QString &connection, QString *error)
+{
+    char *message = nullptr;
+    Options options(PQconninfoParse(connection.toUtf8().constData(), &message), PQconninfoFree);
+    if (!options) {
+        *error = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(message);
+    }
+    return options;
+}
+
+bool isPasswordKey(const QString &key)
+{
+    const QString name = key.section(QLatin1Char('/'), -1).trimmed();
+    return name.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+}
+
+// The line of each key and the first line that is neither a section, a key nor a comment.
+// QSettings reads the values but knows no line numbers, and passes over a line it cannot
+// read; the messages name the line, so the file is walked once more here.
+struct Lines {
+    QHash<QString, int> ofKey; // "section/key" (the section "General" left out) -> line
+    int firstBad = 0;
+};
+
+Lines scanLines(const QByteArray &bytes)
+{
+    Lines lines;
+    QString section;
+    int number = 0;
+    for (const QByteArray &raw : bytes.split('\n')) {
+        ++number;
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (!line.endsWith(QLatin1Char(']'))) {
+                if (!lines.firstBad)
+                    lines.firstBad = number;
+                continue;
+            }
+            section = line.mid(1, line.size() - 2).trimmed();
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+                section.clear();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
+        if (key.isEmpty()) {
+            if (!lines.firstBad)
+                lines.firstBad = number;
+            continue;
+        }
+        lines.ofKey.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, number);
+    }
+    return lines;
+}
+
+QString where(const QString &fileName, int line)
+{
+    return line > 0 ? QStringLiteral("%1, line %2").arg(fileName).arg(line) : fileName;
+}
+
+DatabaseSettings refused(const QString &fileName, int line, const QString &reason)
+{
+    DatabaseSettings settings;
+    settings.error = QStringLiteral("The settings file %1 cannot be used: %2").arg(where(fileName, line), reason);
+    return settings;
+}
+
+const QString kNoPassword = QStringLiteral(
+    "a password does not belong in the settings file. Keep it in ~/.pgpass, or in the file that PGPASSFILE names");
+
+} // namespace
+
+DatabaseSettings readDatabaseSettings(const QString &fileName)
+{
+    if (!QFile::exists(fileName))
+        return DatabaseSettings();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(fileName, 0, file.errorString());
+    const Lines lines = scanLines(file.readAll());
+    file.close();
+
+    const QSettings ini(fileName, QSettings::IniFormat);
+    if (ini.status() == QSettings::AccessError)
+        return refused(fileName, 0, QStringLiteral("it cannot be read"));
+
+    // A password anywhere in the file is refused first, whatever else is wrong.
+    const QStringList keys = ini.allKeys();
+    for (const QString &key : keys) {
+        if (isPasswordKey(key))
+            return refused(fileName, lines.ofKey.value(key), kNoPassword);
+    }
+    const QVariant connectionValue = ini.value(kConnectionKey);
+    const int connectionLine = lines.ofKey.value(kConnectionKey);
+    QString connection;
+    if (connectionValue.typeId() == QMetaType::QStringList) {
+        if (connectionHoldsPassword(connectionValue.toStringList().join(QLatin1Char(','))))
+            return refused(fileName, connectionLine, kNoPassword);
+        return refused(fileName, connectionLine,
+                       QStringLiteral("a connection string holding a comma must be written in double quotes"));
+    }
+    connection = connectionValue.toString().trimmed();
+    if (connectionHoldsPassword(connection))
+        return refused(fileName, connectionLine, kNoPassword);
+
+    if (ini.status() == QSettings::FormatError || lines.firstBad)
+        return refused(fileName, lines.firstBad, QStringLiteral("this is not a line of a settings file"));
+
+    const QString engine = ini.value(kEngineKey).toString().trimmed();
+    const int engineLine = lines.ofKey.value(kEngineKey);
+    DatabaseSettings settings;
+    if (engine.isEmpty() || engine.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
+        return settings;
+    if (engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+        return refused(fileName, engineLine,
+                       QStringLiteral("unknown database engine \"%1\" (known: sqlite, postgresql)").arg(engine));
+    if (connection.isEmpty())
+        return refused(fileName, connectionLine ? connectionLine : engineLine,
+                       QStringLiteral("the PostgreSQL connection string (connection = ...) is empty"));
+    QString error;
+    if (driverConnectOptions(connection, &error).isEmpty())
+        return refused(fileName, connectionLine, error);
+    settings.engine = DatabaseSettings::Server;
+    settings.connection = connection;
+    return settings;
+}
+
+bool connectionHoldsPassword(const QString &connection)
+{
+    if (connection.trimmed().isEmpty())
+        return false;
+    QString error;
+    const Options options = parseConnection(connection, &error);
+    if (!options)
+        return connection.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
+        if (option->val && qstrcmp(option->keyword, "password") == 0)
+            return true;
+    }
+    return false;
+}
+
+QString driverConnectOptions(const QString &connection, QString *error)
+{
+    const Options options = parseConnection(connection, error);
+    if (!options)
+        return QString();
+    // The driver joins these to its own keywords, turning every ";" into a space: a value
+    // may hold spaces (quoted) but no ";".
+    QStringList parts;
+    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        QString value = QString::fromUtf8(option->val);
+        if (value.contains(QLatin1Char(';'))) {
+            *error = QStringLiteral("the value of \"%1\" holds a \";\", which the database driver cannot pass on")
+                         .arg(QString::fromUtf8(option->keyword));
+            return QString();
+        }
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(option->keyword), value);
+    }
+    if (parts.isEmpty()) {
+        *error = QStringLiteral("the connection string names no connection parameter");
+        return QString();
+    }
+    return parts.join(QLatin1Char(' '));
+}

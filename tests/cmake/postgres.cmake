@@ -1,0 +1,40 @@
+# The PostgreSQL tests work on private clusters that the test run starts and stops itself
+# (tests/postgres/pg-server.sh): each lives in a fresh temporary folder, reachable only
+# through its Unix socket there (no TCP port), and a symbolic link in the build folder
+# names it. Tests reach it through KIOSK_PG_HOST (the link) and may stop and start it
+# with KIOSK_PG_SERVER (the script). Each test makes databases of its own on it.
+#
+# "postgres_server" is shared; "postgres_outage_server" is stopped and started by the
+# test of a server that goes away, so no other test sees it go.
+set(pg_server_script ${CMAKE_CURRENT_SOURCE_DIR}/postgres/pg-server.sh)
+
+function(kiosk_postgres_server fixture)
+    set(link ${CMAKE_CURRENT_BINARY_DIR}/${fixture})
+    add_test(NAME ${fixture}_start COMMAND sh ${pg_server_script} start ${link})
+    add_test(NAME ${fixture}_stop COMMAND sh ${pg_server_script} stop ${link})
+    set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture} TIMEOUT 120)
+    set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture} TIMEOUT 120)
+    set(KIOSK_PG_LINK_${fixture} ${link} PARENT_SCOPE)
+endfunction()
+
+kiosk_postgres_server(postgres_server)
+kiosk_postgres_server(postgres_outage_server)
+
+function(kiosk_postgres_test name fixture)
+    if(NOT TEST ${name})
+        return()
+    endif()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED ${fixture}
+        ENVIRONMENT_MODIFICATION
+            "KIOSK_PG_HOST=set:${KIOSK_PG_LINK_${fixture}};KIOSK_PG_SERVER=set:${pg_server_script};PGHOST=unset:;PGPORT=unset:;PGSERVICE=unset:;PGDATABASE=unset:;PGUSER=unset:;PGPASSFILE=unset:")
+endfunction()
+
+# Every test may reach the server through the helpers of tests/pgserver.h.
+target_sources(testutil PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.h)
+
+# The copy command's test runs the tool itself.
+if(TEST tst_postgres_copy)
+    add_dependencies(tst_postgres_copy kiosk-copy-to-server)
+    target_compile_definitions(tst_postgres_copy PRIVATE COPY_TOOL="$<TARGET_FILE:kiosk-copy-to-server>")
+    kiosk_postgres_test(tst_postgres_copy postgres_server)
+endif()

@@ -1,0 +1,174 @@
+// The settings file kiosk.ini: which engine holds the price list, refused files and their
+// messages (file and line named, no secret repeated).
+#include "testutil.h"
+
+#include "databasesettings.h"
+
+namespace {
+
+const QString kFile = QStringLiteral("kiosk.ini");
+
+} // namespace
+
+class TestPostgresSettings : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readSettings_data();
+    void readSettings();
+    void absentFile();
+    void connectOptions_data();
+    void connectOptions();
+};
+
+void TestPostgresSettings::readSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("connection");
+    // Empty when the file is accepted; else the start of the reason and the line named.
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("line");
+
+    const int file = DatabaseSettings::File;
+    const int server = DatabaseSettings::Server;
+    QTest::newRow("empty file") << QByteArray() << file << QString() << QString() << 0;
+    QTest::newRow("comments only") << QByteArray("; the salon's kiosk\n\n; nothing set\n") << file << QString()
+                                   << QString() << 0;
+    QTest::newRow("file engine") << QByteArray("[database]\nengine=sqlite\n") << file << QString() << QString() << 0;
+    QTest::newRow("file engine, any case, connection unused")
+        << QByteArray("[database]\nengine = SQLite\nconnection = service=salon\n") << file << QString() << QString()
+        << 0;
+    QTest::newRow("server by service") << QByteArray("[database]\nengine=postgresql\nconnection=service=salon\n")
+                                       << server << QStringLiteral("service=salon") << QString() << 0;
+    QTest::newRow("server, keyword pairs")
+        << QByteArray("[database]\r\nengine = PostgreSQL\r\nconnection = host=/run/pg dbname='прайс салона' "
+                      "user=kiosk\r\n")
+        << server << QStringLiteral("host=/run/pg dbname='прайс салона' user=kiosk") << QString() << 0;
+    QTest::newRow("server, quoted with a comma")
+        << QByteArray("[database]\nengine=postgresql\nconnection=\"host=a,b dbname=salon\"\n") << server
+        << QStringLiteral("host=a,b dbname=salon") << QString() << 0;
+    QTest::newRow("server, address") << QByteArray(
+                                            "[database]\nengine=postgresql\nconnection=postgresql://kiosk@db/salon\n")
+                                     << server << QStringLiteral("postgresql://kiosk@db/salon") << QString() << 0;
+
+    QTest::newRow("password in the connection string")
+        << QByteArray("[database]\nengine=postgresql\nconnection=host=db password=secret dbname=salon\n") << file
+        << QString() << QStringLiteral("a password does not belong") << 3;
+    QTest::newRow("password in a quoted connection string")
+        << QByteArray("[database]\nengine=postgresql\nconnection=\"host=db password='secret'\"\n") << file << QString()
+        << QStringLiteral("a password does not belong") << 3;
+    QTest::newRow("password in an address")
+        << QByteArray("[database]\nengine=postgresql\n\nconnection=postgresql://kiosk:secret@db/salon\n") << file
+        << QString() << QStringLiteral("a password does not belong") << 4;
+    QTest::newRow("password in a connection string libpq cannot read")
+        << QByteArray("[database]\nengine=postgresql\nconnection=host=db password='secret\n") << file << QString()
+        << QStringLiteral("a password does not belong") << 3;
+    QTest::newRow("password key") << QByteArray(
+                                         "[database]\nengine=postgresql\nconnection=service=salon\npassword=secret\n")
+                                  << file << QString() << QStringLiteral("a password does not belong") << 4;
+    QTest::newRow("password key in another section, file engine")
+        << QByteArray("[database]\nengine=sqlite\n[server]\nPassword = secret\n") << file << QString()
+        << QStringLiteral("a password does not belong") << 4;
+
+    QTest::newRow("unknown engine") << QByteArray("[database]\nengine=mysql\n") << file << QString()
+                                    << QStringLiteral("unknown database engine \"mysql\"") << 2;
+    QTest::newRow("empty connection string")
+        << QByteArray("[database]\nengine=postgresql\nconnection=\n") << file << QString()
+        << QStringLiteral("the PostgreSQL connection string (connection = ...) is empty") << 3;
+    QTest::newRow("no connection string") << QByteArray("[database]\n\nengine=postgresql\n") << file << QString()
+                                          << QStringLiteral("the PostgreSQL connection string") << 3;
+    QTest::newRow("connection string libpq cannot read")
+        << QByteArray("[database]\nengine=postgresql\nconnection=host\n") << file << QString()
+        << QStringLiteral("missing \"=\" after \"host\"") << 3;
+    QTest::newRow("unknown connection keyword")
+        << QByteArray("[database]\nengine=postgresql\nconnection=hots=db\n") << file << QString()
+        << QStringLiteral("invalid connection option \"hots\"") << 3;
+    QTest::newRow("comma outside quotes")
+        << QByteArray("[database]\nengine=postgresql\nconnection=host=a,b\n") << file << QString()
+        << QStringLiteral("a connection string holding a comma must be written in double quotes") << 3;
+    QTest::newRow("semicolon in a value")
+        << QByteArray("[database]\nengine=postgresql\nconnection=\"application_name='a;b'\"\n") << file << QString()
+        << QStringLiteral("the value of \"application_name\" holds a \";\"") << 3;
+    QTest::newRow("a line that is no key")
+        << QByteArray("[database]\nengine=postgresql\nservice salon\nconnection=service=salon\n") << file << QString()
+        << QStringLiteral("this is not a line of a settings file") << 3;
+    QTest::newRow("unclosed section") << QByteArray("[database\nengine=sqlite\n") << file << QString()
+                                      << QStringLiteral("this is not a line of a settings file") << 1;
+}
+
+void TestPostgresSettings::readSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, engine);
+    QFETCH(QString, connection);
+    QFETCH(QString, reason);
+    QFETCH(int, line);
+
+    WorkDir dir(0);
+    dir.write(kFile, ini);
+    const DatabaseSettings settings = readDatabaseSettings(kFile);
+    if (reason.isEmpty()) {
+        QCOMPARE(settings.error, QString());
+        QCOMPARE(int(settings.engine), engine);
+        QCOMPARE(settings.connection, connection);
+        return;
+    }
+    const QString expected =
+        QStringLiteral("The settings file kiosk.ini, line %1 cannot be used: %2").arg(line).arg(reason);
+    QVERIFY2(settings.error.startsWith(expected), qPrintable(settings.error));
+    // A refused file leaves the price list closed, and its secret is not shown.
+    QCOMPARE(int(settings.engine), int(DatabaseSettings::File));
+    QCOMPARE(settings.connection, QString());
+    QVERIFY2(!settings.error.contains(QLatin1String("secret")), qPrintable(settings.error));
+}
+
+void TestPostgresSettings::absentFile()
+{
+    WorkDir dir(0);
+    const DatabaseSettings settings = readDatabaseSettings(kFile);
+    QCOMPARE(int(settings.engine), int(DatabaseSettings::File));
+    QCOMPARE(settings.error, QString());
+
+    // A settings file that cannot be read is refused, not passed over (a folder of that
+    // name: root reads every file whatever its permissions).
+    QVERIFY(QDir(dir.path()).mkdir(kFile));
+    const QString error = readDatabaseSettings(kFile).error;
+    QVERIFY2(error.startsWith(QStringLiteral("The settings file kiosk.ini cannot be used:")), qPrintable(error));
+}
+
+void TestPostgresSettings::connectOptions_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("service") << QStringLiteral("service=salon") << QStringLiteral("service='salon'") << QString();
+    QTest::newRow("quoted value with a space and a quote")
+        << QStringLiteral("host=/run/pg dbname='o\\'brien salon'")
+        << QStringLiteral("dbname='o\\'brien salon' host='/run/pg'") << QString();
+    QTest::newRow("address") << QStringLiteral("postgresql://kiosk@db:5433/salon?sslmode=require")
+                             << QStringLiteral("user='kiosk' dbname='salon' host='db' port='5433' sslmode='require'")
+                             << QString();
+    QTest::newRow("nothing") << QStringLiteral("") << QString()
+                             << QStringLiteral("the connection string names no connection parameter");
+    QTest::newRow("bad syntax") << QStringLiteral("host=") << QString() << QString();
+}
+
+void TestPostgresSettings::connectOptions()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, options);
+    QFETCH(QString, error);
+    QString why;
+    const QString got = driverConnectOptions(connection, &why);
+    if (QTest::currentDataTag() == QLatin1String("bad syntax")) {
+        // "host=" is a keyword with an empty value: libpq reads it.
+        QCOMPARE(got, QStringLiteral("host=''"));
+        return;
+    }
+    QCOMPARE(got, options);
+    QCOMPARE(why, error);
+}
+
+KIOSK_TEST_MAIN(TestPostgresSettings)
+#include "tst_postgres_settings.moc"
