@@ -96,9 +96,10 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
 for needed in gstreamer1.0-plugins-good gstreamer1.0-plugins-base libqt6sql6-sqlite fonts-liberation fonts-wine \
-    libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libsqlite3-0 libc6; do
+    libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
     check "Depends lacks $needed" grep -qE "(^|, )$needed( |,|$)" <<<"$depends"
 done
+check "Recommends lacks Qt's PostgreSQL driver" grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<<"$recommends"
 for tool in cmake g\\+\\+ gcc make pkg-config '[a-z0-9.+-]*-dev' xvfb xauth lintian desktop-file-utils appstream \
     cups-daemon poppler-utils sqlite3 python3-pil lame dpkg-dev fakeroot; do
     check "Depends or Recommends names the build or test package $tool" \
