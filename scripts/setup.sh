@@ -19,6 +19,8 @@ packages=(
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
     # tests: a window manager that frames the windows, for the placement test under one
     openbox
+    # the Debian package: its dependencies from the linked libraries, and its validators
+    dpkg-dev lintian desktop-file-utils appstream
     # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)
     postgresql postgresql-client
 )
