@@ -130,6 +130,7 @@ private slots:
     void refusedWriteKeepsTheRowInEditing_data();
     void refusedWriteKeepsTheRowInEditing();
     void readOnlyFileBrowsesOnly();
+    void viewBrowsesOnly();
     void columnLayoutKeptUntilTheProgramEnds();
 
 private:
@@ -1078,6 +1079,32 @@ void TestPriceList::readOnlyFileBrowsesOnly()
     // Columns still move and resize.
     g->horizontalHeader()->resizeSection(NameColumn, 200);
     QCOMPARE(g->horizontalHeader()->sectionSize(NameColumn), 200);
+    stopKiosk();
+    QCOMPARE(fileHash(QStringLiteral("tavum.mdb")), before);
+}
+
+void TestPriceList::viewBrowsesOnly()
+{
+    // Table "1" may be a view of the services: the database reports that it cannot be changed.
+    m_dir = std::make_unique<WorkDir>(WorkDir::Music | WorkDir::Picture);
+    makeDatabase(QStringLiteral("CREATE TABLE \"2\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT);"
+                                "INSERT INTO \"2\" VALUES (1, 'Массаж', 'Солевой');"
+                                "CREATE VIEW \"1\" AS SELECT * FROM \"2\";"));
+    const QByteArray before = fileHash(QStringLiteral("tavum.mdb"));
+    DialogAnswerer answerer;
+    DBGrid *g = openPriceList();
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(Form11->tbl1->isActive());
+    QVERIFY(!Form11->tbl1->canModify());
+    QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
+    goToCell(0, NameColumn);
+    type(QStringLiteral("Новый"));
+    QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
+    QCOMPARE(g->markOf(0), DBGrid::Mark::Current);
+    key(Qt::Key_Insert);
+    key(Qt::Key_Down);
+    QCOMPARE(g->model()->rowCount(), 1);
+    QVERIFY(answerer.seen().isEmpty());
     stopKiosk();
     QCOMPARE(fileHash(QStringLiteral("tavum.mdb")), before);
 }
