@@ -5,6 +5,7 @@
 #include "dbgridmodel.h"
 #include "gridheaders.h"
 #include "table.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -689,7 +690,7 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 void DBGrid::paintCorner(QWidget *corner)
 {
     QPainter painter(corner);
-    drawRaisedCell(&painter, corner->rect(), palette().color(QPalette::Button), palette());
+    drawRaisedCell(&painter, corner->rect(), clBtnFace(), palette());
 }
 
 void DBGrid::syncCurrent()
