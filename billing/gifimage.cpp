@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 
 #include <cerrno>
@@ -134,8 +135,16 @@ GifPicture::~GifPicture()
 
 void GifPicture::load(const QString &fileName)
 {
-    QByteArray bytes = readWholeFile(fileName);
-    m_info = readGifStructure(bytes);
+    QByteArray bytes = readWholeFile(fileName, maxGifFileBytes);
+    GifInfo info = readGifStructure(bytes);
+    // The player would show nothing and say nothing for a picture that the decoder refuses:
+    // its first frame is decoded here, so such a file is reported like a damaged one.
+    QBuffer probe(&bytes);
+    probe.open(QIODevice::ReadOnly);
+    QImageReader reader(&probe, QByteArrayLiteral("gif"));
+    if (reader.read().isNull())
+        throw EInvalidGraphic(reader.errorString());
+    m_info = std::move(info);
     m_bytes = std::move(bytes);
 }
 

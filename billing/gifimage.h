@@ -10,6 +10,10 @@
 
 class QLabel;
 
+// The largest picture file read: far more than any picture for the bill's area needs, and
+// little enough that a wrong file (a copied film, a disk image) cannot take the memory.
+constexpr qint64 maxGifFileBytes = qint64(64) << 20;
+
 // What a walk through a GIF file found.
 struct GifInfo
 {
@@ -36,7 +40,10 @@ public:
     explicit GifPicture(QObject *parent = nullptr);
     ~GifPicture() override;
 
-    // Reads and checks the file; raises as readWholeFile and readGifStructure do.
+    // Reads and checks the file, refusing one larger than maxGifFileBytes; raises as
+    // readWholeFile and readGifStructure do, and EInvalidGraphic with the decoder's message
+    // when the decoder refuses a picture of sound structure (a logical screen too large to
+    // hold, or an empty one).
     void load(const QString &fileName);
     // Puts the loaded picture into the label, stretched to the size, and starts it.
     void show(QLabel *target, const QSize &size);

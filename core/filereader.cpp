@@ -24,38 +24,79 @@ QString systemReason(int error)
 
 } // namespace
 
+WorkingFile::WorkingFile(const QString &fileName, Outcome *outcome)
+    : m_path(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()))
+{
+    *outcome = open();
+}
+
 WorkingFile::WorkingFile(const QString &fileName)
     : m_path(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()))
 {
-    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
-    // O_NOCTTY: a terminal device must not become the program's controlling terminal.
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0)
-        fail(errno);
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
-        fail(errno);
-    if (S_ISDIR(st.st_mode))
-        fail(EISDIR);
-    if (!S_ISREG(st.st_mode))
+    switch (open()) {
+    case Opened:
+        return;
+    case NotRegular:
         fail(QStringLiteral("Not a regular file"));
-    m_size = st.st_size;
-    const int flags = ::fcntl(m_fd, F_GETFL);
-    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0)
-        fail(errno);
+    case Folder:
+    case OpenFailed:
+        fail(m_error);
+    }
 }
 
 WorkingFile::~WorkingFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    close();
 }
 
-void WorkingFile::fail(const QString &reason)
+WorkingFile::Outcome WorkingFile::open()
+{
+    // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer.
+    // O_NOCTTY: a terminal device must not become the program's controlling terminal.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_error = errno;
+        return OpenFailed;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        m_error = errno;
+        close();
+        return OpenFailed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close();
+        if (S_ISDIR(st.st_mode)) {
+            m_error = EISDIR;
+            return Folder;
+        }
+        return NotRegular;
+    }
+    m_size = st.st_size;
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        m_error = errno;
+        close();
+        return OpenFailed;
+    }
+    return Opened;
+}
+
+QString WorkingFile::openFileName() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+}
+
+void WorkingFile::close()
 {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+}
+
+void WorkingFile::fail(const QString &reason)
+{
+    close();
     throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_path, reason));
 }
 

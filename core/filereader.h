@@ -17,13 +17,20 @@ class WorkingFile
 {
 public:
     explicit WorkingFile(const QString &fileName);
+    // The same without raising: says how the open went; the file is open only when Opened.
+    enum Outcome { Opened, OpenFailed, Folder, NotRegular };
+    WorkingFile(const QString &fileName, Outcome *outcome);
     ~WorkingFile();
     WorkingFile(const WorkingFile &) = delete;
     WorkingFile &operator=(const WorkingFile &) = delete;
 
+    bool isOpen() const { return m_fd >= 0; }
     int descriptor() const { return m_fd; }
     // The full path, in the form the error texts show it.
     const QString &path() const { return m_path; }
+    // A name under which another library opens this very file again while it is open
+    // here, whatever happens to its own name in the meantime.
+    QString openFileName() const;
     // The size when it was opened.
     qint64 size() const { return m_size; }
 
@@ -35,10 +42,13 @@ public:
 private:
     [[noreturn]] void fail(const QString &reason);
     [[noreturn]] void fail(int error);
+    Outcome open();
+    void close();
 
     QString m_path;
     int m_fd = -1;
     qint64 m_size = 0;
+    int m_error = 0;
 };
 
 // Opens the file as WorkingFile does and closes it again: for a file that another library

@@ -1,6 +1,7 @@
 #include "mediaplayer.h"
 
 #include "errors.h"
+#include "filereader.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -19,6 +20,17 @@ MediaPlayer::~MediaPlayer()
 void MediaPlayer::open()
 {
     close();
+    // The audio library opens its file blocking: a named pipe without a writer would hold
+    // start-up for ever, before any time limit of ours is armed. So the file is opened here
+    // first, and the library is given that open file, so nothing put under the name
+    // afterwards reaches it. A file that cannot be opened at all, or a folder, is left to the
+    // library, which says so in its own words.
+    WorkingFile::Outcome outcome;
+    auto file = std::make_unique<WorkingFile>(m_fileName, &outcome);
+    if (outcome == WorkingFile::NotRegular)
+        throw EMCIDeviceError(QStringLiteral("Could not open file \"%1\" for reading.").arg(file->path()));
+    const QString source =
+        outcome == WorkingFile::Opened ? file->openFileName() : QDir::current().absoluteFilePath(m_fileName);
     auto player = std::make_unique<QMediaPlayer>();
     QString failure;
     bool settled = false;
@@ -39,7 +51,7 @@ void MediaPlayer::open()
             loop.quit();
         }
     });
-    player->setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(m_fileName)));
+    player->setSource(QUrl::fromLocalFile(source));
     if (!settled) {
         // The decoder answers within a few hundred milliseconds; the limit only keeps a
         // broken media back end from hanging start-up.
@@ -54,6 +66,7 @@ void MediaPlayer::open()
     m_output = std::make_unique<QAudioOutput>();
     player->setAudioOutput(m_output.get());
     m_player = std::move(player);
+    m_file = std::move(file);
 }
 
 void MediaPlayer::play()
@@ -69,6 +82,7 @@ void MediaPlayer::close()
     m_player->stop();
     m_player.reset();
     m_output.reset();
+    m_file.reset();
 }
 
 bool MediaPlayer::isPlaying() const

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAudioOutput;
+class WorkingFile;
 class QMediaPlayer;
 
 // The program's handle on the music: open waits until the decoder has accepted or refused
@@ -20,7 +21,8 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &fileName) { m_fileName = fileName; }
 
-    // Raises EMCIDeviceError with the audio library's message when the file cannot be played.
+    // Raises EMCIDeviceError with the audio library's message when the file cannot be played;
+    // a named pipe, a device or a socket is refused at once, before the library sees it.
     void open();
     void play();
     void close();
@@ -31,4 +33,5 @@ private:
     QString m_fileName;
     std::unique_ptr<QAudioOutput> m_output;
     std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<WorkingFile> m_file;
 };

@@ -13,6 +13,7 @@
 struct GifRecipe
 {
     QSize size{40, 30};
+    QSize screenSize; // the logical screen the header claims; empty: size
     QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
     // Each frame: one palette index per pixel, row by row; a frame of a single index is
     // filled with it.
@@ -42,8 +43,9 @@ inline void putSubBlocks(QByteArray &out, const QByteArray &data)
 inline QByteArray writeGif(const GifRecipe &recipe)
 {
     QByteArray out("GIF89a");
-    putWord(out, recipe.size.width());
-    putWord(out, recipe.size.height());
+    const QSize screen = recipe.screenSize.isValid() ? recipe.screenSize : recipe.size;
+    putWord(out, screen.width());
+    putWord(out, screen.height());
     out.append(char(0x80 | 0x70 | 0x06)); // global table of 2^(6+1) = 128 colours
     out.append('\0');
     out.append('\0');
