@@ -56,3 +56,12 @@ kiosk_postgres_test(tst_postgres_outage postgres_outage_server)
 
 # The settings file, the kiosk started over each engine.
 kiosk_postgres_test(tst_postgres_settings postgres_server)
+
+# The price list's tests once more over the server: the same program, the other engine.
+if(TEST tst_pricelist)
+    add_test(NAME tst_pricelist_postgres COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb-test.sh $<TARGET_FILE:tst_pricelist>)
+    set_tests_properties(tst_pricelist_postgres PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_MEDIA_BACKEND=gstreamer;KIOSK_TEST_ENGINE=postgresql"
+        TIMEOUT 900)
+    kiosk_postgres_test(tst_pricelist_postgres postgres_server)
+endif()
