@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Start-up to the moment the main menu takes input (less the fixed opening animation) and
-# the peak resident memory, against the floor program, measured in the same run.
-# Usage: bench/startup.sh [build folder] [runs]
+# Start-up to the moment the main menu takes input, less the opening animation's own time
+# (what start-up costs beyond the two seconds the animation plays), and the peak resident
+# memory, against the floor program (a bare window of the main menu's size that opens and
+# plays the same music), in paired runs of the same run; then the gaps between the
+# animation's frames while the other screens are built during it.
+# Usage: bench/startup.sh [build folder] [runs]   (offscreen with QT_QPA_PLATFORM=offscreen,
+# else in a private X server)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-7}
+runs=${2:-21}
 if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
     exec "$here/../tests/xvfb-test.sh" env QT_QPA_PLATFORM=xcb "$here/startup.sh" "$build" "$runs"
 fi
@@ -13,23 +17,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/../assets/deploy/1.mp3" "$here/../assets/deploy/1.gif" "$build/seed/tavum.mdb" "$work/"
 
-measure() { # program -> "milliseconds kilobytes"
+measure() { # program -> "milliseconds kilobytes"; frame gaps appended to $work/gaps
     local start out
     start=$(date +%s%N)
     out=$(cd "$work" && "$1" 2>/dev/null)
-    local ready rss
+    local ready rss animation
     ready=$(awk '/^ready_ns/{print $2}' <<<"$out")
     rss=$(awk '/^peak_rss_kb/{print $2}' <<<"$out")
-    echo "$(( (ready - start) / 1000000 )) $rss"
+    animation=$(awk '/^animation_ns/{print $2}' <<<"$out")
+    awk '/^frame_gap_ms/{print $2}' <<<"$out" >>"$work/gaps"
+    echo "$(( (ready - start - ${animation:-0}) / 100000 )) $rss" | awk '{printf "%.1f %d\n", $1 / 10, $2}'
 }
 median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
 
-: >"$work/kiosk" ; : >"$work/floor"
+: >"$work/kiosk" ; : >"$work/floor" ; : >"$work/gaps"
 for _ in $(seq "$runs"); do
     measure "$build/bench/bench_startup_floor" >>"$work/floor"
     measure "$build/bench/bench_startup_kiosk" >>"$work/kiosk"
 done
 ft=$(cut -d' ' -f1 "$work/floor" | median); fm=$(cut -d' ' -f2 "$work/floor" | median)
 kt=$(cut -d' ' -f1 "$work/kiosk" | median); km=$(cut -d' ' -f2 "$work/kiosk" | median)
-echo "start-up (median of $runs, animation excluded): kiosk ${kt} ms, floor ${ft} ms, ratio $(awk -v a="$kt" -v b="$ft" 'BEGIN{printf "%.2f", a/b}')"
-echo "peak resident memory: kiosk ${km} KiB, floor ${fm} KiB, ratio $(awk -v a="$km" -v b="$fm" 'BEGIN{printf "%.2f", a/b}')"
+platform=${QT_QPA_PLATFORM:-xcb}
+echo "[$platform] start-up beyond the animation (median of $runs): kiosk ${kt} ms, floor ${ft} ms, ratio $(awk -v a="$kt" -v b="$ft" 'BEGIN{printf "%.2f", a/b}') (target 1.35)"
+echo "[$platform] peak resident memory: kiosk ${km} KiB, floor ${fm} KiB, ratio $(awk -v a="$km" -v b="$fm" 'BEGIN{printf "%.2f", a/b}') (target 1.35)"
+echo "[$platform] animation frame gaps ($(wc -l <"$work/gaps") gaps): median $(median <"$work/gaps") ms, worst $(sort -n "$work/gaps" | tail -1) ms (target: none over 33)"

@@ -1,6 +1,5 @@
 #include "Unit10.h"
 
-#include "Unit1.h"
 #include "Unit12.h"
 #include "receipt.h"
 #include "strtoint.h"
@@ -26,6 +25,26 @@ void TForm10::FormCreate()
     picture.show(ui->img1, ui->img1->size());
 }
 
+void TForm10::setAmount(Category category, qint32 value)
+{
+    QLineEdit *field = nullptr;
+    switch (category) {
+    case Category::Hairstyles:
+        field = ui->edt1;
+        break;
+    case Category::Manicure:
+        field = ui->edt2;
+        break;
+    case Category::Massage:
+        field = ui->edt3;
+        break;
+    case Category::Cosmetology:
+        field = ui->edt4;
+        break;
+    }
+    field->setText(QString::number(value));
+}
+
 void TForm10::btn2Click()
 {
     // Added in 64 bits: four 32-bit amounts always have an exact sum there.
@@ -46,6 +65,6 @@ void TForm10::btn3Click()
 
 void TForm10::Image1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

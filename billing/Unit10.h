@@ -1,7 +1,10 @@
 #pragma once
 
+#include "category.h"
 #include "gifimage.h"
 #include "screens.h"
+
+#include <QtGlobal>
 
 #include <memory>
 
@@ -19,14 +22,17 @@ public:
 
     void FormCreate() override;
 
-    std::unique_ptr<Ui::TForm10> ui;
-    // The picture of img1, from "1.gif".
-    GifPicture picture;
+    // A category's amount, as a detail screen's back button hands it over: the field of
+    // that category (edt1 hairstyles, edt2 manicure, edt3 massage, edt4 cosmetology) shows it.
+    void setAmount(Category category, qint32 value);
 
-private:
     void btn2Click();
     void btn3Click();
     void Image1Click();
+
+    std::unique_ptr<Ui::TForm10> ui;
+    // The picture of img1, from "1.gif".
+    GifPicture picture;
 };
 
 extern TForm10 *Form10;

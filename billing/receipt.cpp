@@ -1,11 +1,6 @@
 #include "receipt.h"
 
-#include "Unit3.h"
-#include "Unit5.h"
-#include "Unit7.h"
-#include "Unit9.h"
-
-#include <QAbstractButton>
+#include "catalogue.h"
 
 QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString &total)
 {
@@ -24,25 +19,12 @@ QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString
     return lines;
 }
 
-namespace {
-ReceiptCategory checkedOn(Form *detailScreen, const QString &heading, int optionCount)
-{
-    ReceiptCategory category{heading, {}};
-    for (int k = 1; k <= optionCount; ++k) {
-        const auto *option = detailScreen->findChild<QAbstractButton *>(QStringLiteral("rb%1").arg(k));
-        if (option && option->isChecked())
-            category.prices << option->text();
-    }
-    return category;
-}
-} // namespace
-
 QList<ReceiptCategory> checkedPriceOptions()
 {
     return {
-        checkedOn(Form3, QStringLiteral("Прическа"), 12),
-        checkedOn(Form5, QStringLiteral("Маникюр"), 12),
-        checkedOn(Form9, QStringLiteral("Косметология"), 9),
-        checkedOn(Form7, QStringLiteral("Массаж"), 6),
+        {QStringLiteral("Прическа"), checkedPrices(Category::Hairstyles)},
+        {QStringLiteral("Маникюр"), checkedPrices(Category::Manicure)},
+        {QStringLiteral("Косметология"), checkedPrices(Category::Cosmetology)},
+        {QStringLiteral("Массаж"), checkedPrices(Category::Massage)},
     };
 }

@@ -1,6 +1,5 @@
 #include "Unit2.h"
 
-#include "Unit1.h"
 #include "Unit3.h"
 #include "catalogue.h"
 #include "ui_Unit2.h"
@@ -42,6 +41,6 @@ void TForm2::rb3Click()
 
 void TForm2::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

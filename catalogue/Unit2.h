@@ -16,13 +16,12 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    std::unique_ptr<Ui::TForm2> ui;
-
-private:
     void rb1Click();
     void rb2Click();
     void rb3Click();
     void btn1Click();
+
+    std::unique_ptr<Ui::TForm2> ui;
 };
 
 extern TForm2 *Form2;

@@ -1,6 +1,5 @@
 #include "Unit4.h"
 
-#include "Unit1.h"
 #include "Unit5.h"
 #include "catalogue.h"
 #include "ui_Unit4.h"
@@ -42,6 +41,6 @@ void TForm4::rb3Click()
 
 void TForm4::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -16,13 +16,12 @@ public:
     explicit TForm4(QWidget *parent = nullptr);
     ~TForm4() override;
 
-    std::unique_ptr<Ui::TForm4> ui;
-
-private:
     void rb1Click();
     void rb2Click();
     void rb3Click();
     void btn1Click();
+
+    std::unique_ptr<Ui::TForm4> ui;
 };
 
 extern TForm4 *Form4;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "detailscreen.h"
 
 #include <QtGlobal>
 
@@ -12,31 +12,19 @@ class TForm5;
 
 // The manicure services, one tab page per kind. Checking a price option makes it the
 // manicure price; a back button carries that price to the bill and returns to the chooser.
-class TForm5 : public Form
+class TForm5 : public DetailScreen
 {
     Q_OBJECT
 public:
     explicit TForm5(QWidget *parent = nullptr);
     ~TForm5() override;
 
-    std::unique_ptr<Ui::TForm5> ui;
-
-private:
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void rb4Click();
-    void rb5Click();
-    void rb6Click();
-    void rb7Click();
-    void rb8Click();
-    void rb9Click();
-    void rb10Click();
-    void rb11Click();
-    void rb12Click();
+    // The three back buttons, one per tab page, do the same.
     void btn1Click();
     void btn2Click();
     void btn3Click();
+
+    std::unique_ptr<Ui::TForm5> ui;
 };
 
 extern TForm5 *Form5;

@@ -1,6 +1,5 @@
 #include "Unit6.h"
 
-#include "Unit1.h"
 #include "Unit7.h"
 #include "catalogue.h"
 #include "ui_Unit6.h"
@@ -42,6 +41,6 @@ void TForm6::rb3Click()
 
 void TForm6::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -16,13 +16,12 @@ public:
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
 
-    std::unique_ptr<Ui::TForm6> ui;
-
-private:
     void rb1Click();
     void rb2Click();
     void rb3Click();
     void btn1Click();
+
+    std::unique_ptr<Ui::TForm6> ui;
 };
 
 extern TForm6 *Form6;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "detailscreen.h"
 
 #include <QtGlobal>
 
@@ -12,25 +12,19 @@ class TForm7;
 
 // The massage services, one tab page per kind. Checking a price option makes it the
 // massage price; a back button carries that price to the bill and returns to the chooser.
-class TForm7 : public Form
+class TForm7 : public DetailScreen
 {
     Q_OBJECT
 public:
     explicit TForm7(QWidget *parent = nullptr);
     ~TForm7() override;
 
-    std::unique_ptr<Ui::TForm7> ui;
-
-private:
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void rb4Click();
-    void rb5Click();
-    void rb6Click();
+    // The three back buttons, one per tab page, do the same.
     void btn1Click();
     void btn2Click();
     void btn3Click();
+
+    std::unique_ptr<Ui::TForm7> ui;
 };
 
 extern TForm7 *Form7;

@@ -1,6 +1,5 @@
 #include "Unit8.h"
 
-#include "Unit1.h"
 #include "Unit9.h"
 #include "catalogue.h"
 #include "ui_Unit8.h"
@@ -42,6 +41,6 @@ void TForm8::rb3Click()
 
 void TForm8::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -16,13 +16,12 @@ public:
     explicit TForm8(QWidget *parent = nullptr);
     ~TForm8() override;
 
-    std::unique_ptr<Ui::TForm8> ui;
-
-private:
     void rb1Click();
     void rb2Click();
     void rb3Click();
     void btn1Click();
+
+    std::unique_ptr<Ui::TForm8> ui;
 };
 
 extern TForm8 *Form8;

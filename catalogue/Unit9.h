@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "detailscreen.h"
 
 #include <QtGlobal>
 
@@ -12,28 +12,19 @@ class TForm9;
 
 // The cosmetology services, one tab page per kind. Checking a price option makes it the
 // cosmetology price; a back button carries that price to the bill and returns to the chooser.
-class TForm9 : public Form
+class TForm9 : public DetailScreen
 {
     Q_OBJECT
 public:
     explicit TForm9(QWidget *parent = nullptr);
     ~TForm9() override;
 
-    std::unique_ptr<Ui::TForm9> ui;
-
-private:
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void rb4Click();
-    void rb5Click();
-    void rb6Click();
-    void rb7Click();
-    void rb8Click();
-    void rb9Click();
+    // The three back buttons, one per tab page, do the same.
     void btn1Click();
     void btn2Click();
     void btn3Click();
+
+    std::unique_ptr<Ui::TForm9> ui;
 };
 
 extern TForm9 *Form9;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "category.h"
+
+#include <QStringList>
 #include <QtGlobal>
 
 class QAbstractButton;
@@ -12,3 +15,7 @@ void sizeLabelsToText(QWidget *screen);
 // The price a price option stands for: the number its caption shows while it is checked,
 // otherwise 0.
 qint32 optionPrice(const QAbstractButton *option);
+
+// The captions of the checked price options on the category's detail screen, in the order
+// of their numbers: every option the screen definition holds is asked.
+QStringList checkedPrices(Category category);

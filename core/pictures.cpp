@@ -1,65 +1,168 @@
 #include "pictures.h"
 
+#include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
-#include <QLabel>
-#include <QPixmap>
 #include <QPointer>
-#include <QThreadPool>
+#include <QTimer>
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 namespace {
 
-struct PendingPicture
+// Stand-ins waiting for their label, by the stand-in's cache key (a copy of a pixmap keeps
+// its key). The screen definition hands each one to its label at once.
+QHash<qint64, QString> &standIns()
 {
-    QPointer<QLabel> label;
-    QString picture;
-    QSize size;
-    QImage image;
+    static QHash<qint64, QString> table;
+    return table;
+}
+
+QString takeStandIn(const QPixmap &pixmap)
+{
+    if (pixmap.isNull())
+        return QString();
+    return standIns().take(pixmap.cacheKey());
+}
+
+// "form1_img1.jpg" -> "form1_img1@2x.jpg"
+QString highDensityName(const QString &resource)
+{
+    const qsizetype dot = resource.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return resource + QStringLiteral("@2x");
+    return resource.left(dot) + QStringLiteral("@2x") + resource.mid(dot);
+}
+
+// Decodes the pictures of one window, one per turn of the event loop, so that input and
+// paints are never held up by more than one small picture.
+class IdleDecoder : public QObject
+{
+public:
+    explicit IdleDecoder(QWidget *window) : QObject(window)
+    {
+        setObjectName(name());
+        const QList<Picture *> pictures = window->findChildren<Picture *>();
+        for (Picture *picture : pictures)
+            if (!picture->isDecoded())
+                m_pending.append(picture);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &IdleDecoder::next);
+        m_timer.start();
+    }
+
+    static QString name() { return QStringLiteral("pictureIdleDecoder"); }
+
+private:
+    void next()
+    {
+        while (!m_pending.isEmpty()) {
+            QPointer<Picture> picture = m_pending.takeFirst();
+            if (picture && !picture->isDecoded()) {
+                picture->decode();
+                return;
+            }
+        }
+        m_timer.stop();
+        deleteLater();
+    }
+
+    QList<QPointer<Picture>> m_pending;
+    QTimer m_timer;
 };
-
-// Two decoders keep pace with the building of the screens; more only add start-up work
-// and memory.
-QThreadPool &decoders()
-{
-    static QThreadPool pool;
-    pool.setMaxThreadCount(2);
-    return pool;
-}
-
-std::vector<std::shared_ptr<PendingPicture>> &pending()
-{
-    static std::vector<std::shared_ptr<PendingPicture>> list;
-    return list;
-}
 
 } // namespace
 
-void loadPictureLater(QLabel *label, const QString &picture, const QSize &size)
+QPixmap pictureFromResource(const QString &resource)
 {
-    auto job = std::make_shared<PendingPicture>();
-    job->label = label;
-    job->picture = picture;
-    job->size = size;
-    pending().push_back(job);
-    decoders().start([job] {
-        QImageReader reader(job->picture);
-        if (job->size.isValid())
-            reader.setScaledSize(job->size);
-        job->image = reader.read();
-    });
+    QPixmap standIn(1, 1);
+    standIns().insert(standIn.cacheKey(), resource);
+    return standIn;
 }
 
-void placeLoadedPictures()
+QString standInResource(const QPixmap &pixmap)
 {
-    if (pending().empty())
+    if (pixmap.isNull())
+        return QString();
+    return standIns().value(pixmap.cacheKey());
+}
+
+QPixmap decodedPixmap(const QPixmap &pixmap)
+{
+    const QString resource = takeStandIn(pixmap);
+    return resource.isEmpty() ? pixmap : QPixmap(resource);
+}
+
+Picture::Picture(QWidget *parent) : QLabel(parent) {}
+
+void Picture::setPixmap(const QPixmap &pixmap)
+{
+    const QString resource = takeStandIn(pixmap);
+    m_resource = resource;
+    m_decodedRatio = 0;
+    QLabel::setPixmap(resource.isEmpty() ? pixmap : QPixmap());
+    if (!resource.isEmpty() && isVisible())
+        decode();
+}
+
+void Picture::prepare()
+{
+    m_stretched = hasScaledContents();
+    setScaledContents(false);
+}
+
+QSize Picture::drawnSize() const
+{
+    if (m_stretched)
+        return size();
+    return QImageReader(m_resource).size();
+}
+
+void Picture::decode()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_resource.isEmpty() || m_decodedRatio == ratio)
         return;
-    decoders().waitForDone();
-    for (const std::shared_ptr<PendingPicture> &job : pending()) {
-        if (job->label)
-            job->label->setPixmap(QPixmap::fromImage(std::move(job->image)));
+    QString source = m_resource;
+    if (ratio > 1) {
+        const QString dense = highDensityName(m_resource);
+        if (QFile::exists(dense))
+            source = dense;
     }
-    pending().clear();
+    const QSize device = (QSizeF(drawnSize()) * ratio).toSize();
+    QImageReader reader(source);
+    // The JPEG decoder scales while it decodes; the result is in the format the window's
+    // backing store takes as it is (32-bit RGB for a photograph).
+    if (reader.size() != device)
+        reader.setScaledSize(device);
+    QImage image = reader.read();
+    image.setDevicePixelRatio(ratio);
+    m_decodedRatio = ratio;
+    QLabel::setPixmap(QPixmap::fromImage(std::move(image)));
+}
+
+void Picture::showEvent(QShowEvent *event)
+{
+    decode();
+    decodeRestWhenIdle(window());
+    QLabel::showEvent(event);
+}
+
+void Picture::paintEvent(QPaintEvent *event)
+{
+    // Shown before (decoded then) or painted while hidden (a picture of the window taken
+    // without showing it); either way, or after a move to a screen of another density, the
+    // pixels are right before they are drawn.
+    decode();
+    QLabel::paintEvent(event);
+}
+
+void decodeRestWhenIdle(QWidget *window)
+{
+    if (window->findChild<QObject *>(IdleDecoder::name(), Qt::FindDirectChildrenOnly))
+        return;
+    const QList<Picture *> pictures = window->findChildren<Picture *>();
+    if (std::any_of(pictures.begin(), pictures.end(), [](const Picture *p) { return !p->isDecoded(); }))
+        new IdleDecoder(window);
 }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QTabWidget>
 #include <QtMath>
@@ -32,18 +31,6 @@ void pointsToPixels(QWidget *widget)
     }
 }
 
-// A picture is named by its label's "picture" property rather than loaded by the screen
-// definition, so that it is decoded beside the building of the screens, and a stretched one
-// straight to its bounds (a large photograph is never held at full size).
-void loadPicture(QLabel *label)
-{
-    const QString picture = label->property("picture").toString();
-    if (picture.isEmpty())
-        return;
-    const bool stretched = label->hasScaledContents();
-    label->setScaledContents(false);
-    loadPictureLater(label, picture, stretched ? label->size() : QSize());
-}
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -81,15 +68,9 @@ void Form::finishSetup()
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets)
         pointsToPixels(widget);
-    const QList<QLabel *> labels = findChildren<QLabel *>();
-    for (QLabel *label : labels)
-        loadPicture(label);
-}
-
-void Form::showEvent(QShowEvent *event)
-{
-    placeLoadedPictures();
-    QWidget::showEvent(event);
+    const QList<Picture *> pictures = findChildren<Picture *>();
+    for (Picture *picture : pictures)
+        picture->prepare();
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -41,10 +41,9 @@ public:
 
 protected:
     // After setupUi: fonts given in points become the pixel heights they were designed as
-    // (96 dots per inch), and the pictures (labels with a "picture" property) are decoded
-    // once, a stretched one (scaledContents) scaled to its bounds.
+    // (96 dots per inch), and each picture learns its fit (a stretched one is decoded to its
+    // bounds when it is first shown).
     void finishSetup();
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

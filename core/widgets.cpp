@@ -19,7 +19,7 @@ void SpeedButton::setFlat(bool flat)
 
 void SpeedButton::setGlyph(const QPixmap &glyph)
 {
-    m_glyph = glyph;
+    m_glyph = decodedPixmap(glyph);
     if (!m_glyph.isNull()) {
         const QColor transparent = m_glyph.toImage().pixelColor(0, m_glyph.height() - 1);
         m_glyph.setMask(m_glyph.createMaskFromColor(transparent, Qt::MaskInColor));
@@ -77,14 +77,14 @@ void SpeedButton::paintEvent(QPaintEvent *)
 void ClickableImage::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
+    Picture::mousePressEvent(event);
 }
 
 void ClickableImage::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
-    QLabel::mouseReleaseEvent(event);
+    Picture::mouseReleaseEvent(event);
     if (click)
         emit clicked();
 }

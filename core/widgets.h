@@ -1,14 +1,16 @@
 #pragma once
 
+#include "pictures.h"
+
 #include <QAbstractButton>
-#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 
 // A speed button: takes no keyboard focus and has no access keys; acts when the mouse
 // button is released over it. A flat one is transparent and draws its frame only while
 // the mouse is over it. Its glyph is drawn left of the caption, with the colour of the
-// glyph's bottom-left pixel as transparent.
+// glyph's bottom-left pixel as transparent; a glyph named by a screen definition is decoded
+// at once.
 class SpeedButton : public QAbstractButton
 {
     Q_OBJECT
@@ -35,11 +37,11 @@ private:
 
 // A picture that acts as a button: clicked() when the mouse button is pressed and
 // released over it.
-class ClickableImage : public QLabel
+class ClickableImage : public Picture
 {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using Picture::Picture;
 
 signals:
     void clicked();

@@ -6,11 +6,37 @@
 #include <QThread>
 #include <QWidget>
 
-void animateWindowFromCentre(QWidget *window, int milliseconds)
+namespace {
+// A frame every 16 ms; steps may start during its first 8 ms.
+constexpr qint64 framePeriodNs = 16'000'000;
+constexpr qint64 stepWindowNs = 8'000'000;
+
+QList<qint64> &frames()
+{
+    static QList<qint64> list;
+    return list;
+}
+qint64 length = 0;
+} // namespace
+
+qint64 lastAnimationLength()
+{
+    return length;
+}
+
+const QList<qint64> &lastAnimationFrames()
+{
+    return frames();
+}
+
+void animateWindowFromCentre(QWidget *window, int milliseconds, const std::function<bool()> &step)
 {
     const bool hadAttribute = window->testAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_ShowWithoutActivating, true);
     const QSize full = window->size();
+    frames().clear();
+    length = 0;
+    bool moreWork = bool(step);
     QElapsedTimer clock;
     if (milliseconds > 0) {
         window->setMask(QRegion(full.width() / 2, full.height() / 2, 1, 1));
@@ -22,9 +48,16 @@ void animateWindowFromCentre(QWidget *window, int milliseconds)
             const int h = qMax(1, int(full.height() * part));
             window->setMask(QRegion((full.width() - w) / 2, (full.height() - h) / 2, w, h));
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            QThread::msleep(10);
+            const qint64 frameAt = clock.nsecsElapsed();
+            frames().append(frameAt);
+            while (moreWork && clock.nsecsElapsed() - frameAt < stepWindowNs)
+                moreWork = step();
+            const qint64 rest = frameAt + framePeriodNs - clock.nsecsElapsed();
+            if (rest > 0)
+                QThread::usleep(rest / 1000);
         }
         window->clearMask();
+        length = clock.nsecsElapsed();
     } else {
         window->show();
     }

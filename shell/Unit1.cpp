@@ -35,7 +35,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    animateWindowFromCentre(this, animationMs);
+    animateWindowFromCentre(this, animationMs, betweenFrames);
     MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
     MediaPlayer1->open();
     MediaPlayer1->play();

@@ -2,6 +2,7 @@
 
 #include "screens.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -30,6 +31,9 @@ public:
 
     // How long the opening animation lasts.
     static int animationMs;
+    // Work done between the opening animation's frames (start-up builds the other screens
+    // there); called while it returns true.
+    std::function<bool()> betweenFrames;
 
     std::unique_ptr<Ui::TForm1> ui;
     MediaPlayer *MediaPlayer1;

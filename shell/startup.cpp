@@ -14,14 +14,16 @@
 #include "Unit9.h"
 #include "errors.h"
 #include "guard.h"
-#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <cxxabi.h>
+#include <exception>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,13 +51,77 @@ public:
 
 StartupInputBlocker *inputBlocker = nullptr;
 
-template <typename T> void createScreen(T *&reference)
+// Start-up builds Form2 ... Form12 in their order, one per step, between the frames of the
+// main menu's opening animation (widgets are built on this thread only), and whatever the
+// animation leaves after it. A screen's start-up failure (its creation handler, or the
+// price list's table) is held and shown in the error box once the animation and the music
+// are through, in the order the screens were built; a screen that cannot be built at all
+// stops the building, and start-up ends with it after the boxes of the screens before it.
+struct Building {
+    int next = 2;
+    std::vector<std::exception_ptr> held;
+    std::exception_ptr failure;
+};
+Building building;
+
+template <typename T> void buildScreen(T *&reference)
 {
     reference = new T;
-    guarded([reference] {
+    try {
         reference->loaded();
         reference->FormCreate();
-    });
+    } catch (...) {
+        building.held.push_back(std::current_exception());
+    }
+}
+
+// Builds the next screen; true while more are left.
+bool buildNextScreen()
+{
+    if (building.failure || building.next > 12)
+        return false;
+    try {
+        switch (building.next) {
+        case 2:
+            buildScreen(Form2);
+            break;
+        case 3:
+            buildScreen(Form3);
+            break;
+        case 4:
+            buildScreen(Form4);
+            break;
+        case 5:
+            buildScreen(Form5);
+            break;
+        case 6:
+            buildScreen(Form6);
+            break;
+        case 7:
+            buildScreen(Form7);
+            break;
+        case 8:
+            buildScreen(Form8);
+            break;
+        case 9:
+            buildScreen(Form9);
+            break;
+        case 10:
+            buildScreen(Form10);
+            break;
+        case 11:
+            buildScreen(Form11);
+            break;
+        case 12:
+            buildScreen(Form12);
+            break;
+        }
+    } catch (...) {
+        building.failure = std::current_exception();
+        return false;
+    }
+    ++building.next;
+    return building.next <= 12;
 }
 
 QString exceptionClassName()
@@ -98,23 +164,30 @@ void createScreens()
         inputBlocker = new StartupInputBlocker;
         qApp->installEventFilter(inputBlocker);
     }
-    createScreen(Form1);
-    createScreen(Form2);
-    createScreen(Form3);
-    createScreen(Form4);
-    createScreen(Form5);
-    createScreen(Form6);
-    createScreen(Form7);
-    createScreen(Form8);
-    createScreen(Form9);
-    createScreen(Form10);
-    createScreen(Form11);
-    createScreen(Form12);
-    placeLoadedPictures();
+    building = Building();
+    Form1 = new TForm1;
+    // The opening animation plays in the creation handler, which then opens the music; a
+    // failure of the music is shown at once, before the other screens' boxes.
+    Form1->betweenFrames = buildNextScreen;
+    guarded([] {
+        Form1->loaded();
+        Form1->FormCreate();
+    });
+    Form1->betweenFrames = nullptr;
+    while (buildNextScreen()) {
+    }
+    for (const std::exception_ptr &error : building.held)
+        guarded([&error] { std::rethrow_exception(error); });
+    building.held.clear();
+    if (building.failure)
+        std::rethrow_exception(std::exchange(building.failure, nullptr));
 }
 
 void startRunning()
 {
+    // Input that arrived while start-up ran and was put off by the animation meets the
+    // blocker here, and goes.
+    QCoreApplication::processEvents();
     if (inputBlocker) {
         qApp->removeEventFilter(inputBlocker);
         delete inputBlocker;

@@ -1,8 +1,10 @@
 #pragma once
 
-// Start-up of the kiosk: the twelve screens created hidden in their fixed order, each
-// screen's start-up failures shown in the error box before the next screen is built.
-// A screen that cannot be built at all raises out of createScreens.
+// Start-up of the kiosk: the twelve screens created hidden in their fixed order, the main
+// menu first, the other eleven while its opening animation plays; then the start-up error
+// boxes in that order (the music's, the bill picture's, the price list's), each waiting for
+// "OK". A screen that cannot be built at all raises out of createScreens, after the boxes of
+// the screens before it.
 void createScreens();
 
 // Shows the main screen for the first time; from here on the screens take input.

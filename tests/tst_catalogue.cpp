@@ -2,6 +2,8 @@
 // rule of the price options, and the price holders carried to the bill by the back buttons.
 #include "testutil.h"
 
+#include "pictures.h"
+
 #include "Unit1.h"
 #include "Unit10.h"
 #include "Unit2.h"
@@ -376,15 +378,21 @@ void TestCatalogue::priceOptions()
         QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), isName && centred);
     }
 
-    auto *img = control<QLabel>(detail, picture.toLatin1().constData());
+    auto *img = control<Picture>(detail, picture.toLatin1().constData());
     QVERIFY(img);
     QCOMPARE(img->parentWidget(), tab);
     QCOMPARE(img->geometry(), pictureBounds);
     const QString resource = QStringLiteral(":/pictures/form%1_%2.jpg").arg(screen).arg(picture);
+    QCOMPARE(img->resource(), resource);
     QCOMPARE(QImageReader(resource).size(), imageSize);
+    QVERIFY2(!img->hasScaledContents(), "a stretched picture is scaled once, not at every paint");
+    // Kept compressed until its page is first on view, and complete as the page shows.
+    QVERIFY(!img->isDecoded());
+    QVERIFY(img->pixmap().isNull());
+    openPage(screen, page);
+    QVERIFY(img->isDecoded());
     const QImage original(resource);
     const QImage shown = img->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(!img->hasScaledContents(), "a stretched picture is scaled once, not at every paint");
     if (fit == QStringLiteral("stretched")) {
         QCOMPARE(shown.size(), pictureBounds.size());
         QCOMPARE(shown, original.scaled(pictureBounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -398,7 +406,6 @@ void TestCatalogue::priceOptions()
 
     // Picking the service: the holder takes the caption's price, and the page's back button
     // writes it into the bill.
-    openPage(screen, page);
     clickOption(rb);
     QVERIFY(rb->isChecked());
     QCOMPARE(holderOf(screen), caption.toInt());

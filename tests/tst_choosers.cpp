@@ -2,6 +2,8 @@
 // between chooser, detail screen and main menu.
 #include "testutil.h"
 
+#include "pictures.h"
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -225,12 +227,15 @@ void TestChoosers::choosers()
             stack << child->objectName();
     QCOMPARE(stack, (QStringList{"img1", "lbl1", "rg1", "rb1", "rb2", "rb3", "btn1"}));
 
-    auto *img1 = control<QLabel>(chooser, "img1");
+    auto *img1 = control<Picture>(chooser, "img1");
+    QVERIFY(img1);
     QCOMPARE(img1->geometry(), imgBounds);
     const QString resource = QStringLiteral(":/pictures/form%1_img1.jpg").arg(screen);
+    QCOMPARE(img1->resource(), resource);
     QCOMPARE(QImageReader(resource).size(), imageSize);
-    QCOMPARE(img1->pixmap().size(), imgBounds.size()); // stretched once to its bounds
+    QVERIFY(img1->isStretched());
     QVERIFY(!img1->hasScaledContents());
+    QVERIFY2(!img1->isDecoded(), "kept compressed until the chooser is first on view");
 
     auto *lbl1 = control<QLabel>(chooser, "lbl1");
     QCOMPARE(lbl1->text(), heading);
@@ -261,6 +266,7 @@ void TestChoosers::choosers()
     QCOMPARE(bool(btn1->focusPolicy() & Qt::TabFocus), menuTabStop);
 
     enterChooser(screen);
+    QCOMPARE(img1->pixmap().size(), imgBounds.size()); // stretched once to its bounds
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     QVERIFY(!saveScreenshot(chooser, QStringLiteral("Form%1").arg(screen)).isEmpty());
 }

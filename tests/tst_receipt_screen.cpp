@@ -2,6 +2,8 @@
 // back to the main menu.
 #include "testutil.h"
 
+#include "pictures.h"
+
 #include "Unit1.h"
 #include "Unit12.h"
 #include "widgets.h"
@@ -125,7 +127,10 @@ void TestReceiptScreen::buttons()
         QCOMPARE(button->focusPolicy(), Qt::NoFocus);
         QCOMPARE(button->glyph().size(), expected.glyph);
     }
-    auto *img1 = control<QLabel>(Form12, "img1");
+    auto *img1 = control<Picture>(Form12, "img1");
+    QVERIFY(img1);
+    QVERIFY2(!img1->isDecoded(), "kept compressed until the receipt screen is first on view");
+    showScreen(Form12);
     QCOMPARE(img1->pixmap().size(), QSize(713, 425));
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -62,6 +63,36 @@ QStringList blocksOf(const QStringList &lines, const QString &total)
     return blocks;
 }
 
+// The price options (name, caption) that a screen definition file holds, in file order.
+QList<QPair<QString, QString>> priceOptionsOfDefinition(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QPair<QString, QString>> options;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("widget") ||
+            xml.attributes().value("class") != QLatin1String("RadioOption") ||
+            !xml.attributes().value("name").startsWith(QLatin1String("rb")))
+            continue;
+        const QString name = xml.attributes().value("name").toString();
+        QString caption;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("property") && xml.attributes().value("name") == QLatin1String("text") &&
+                xml.readNextStartElement()) {
+                caption = xml.readElementText();
+                xml.skipCurrentElement();
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        options.append({name, caption});
+    }
+    return xml.hasError() ? QList<QPair<QString, QString>>{} : options;
+}
+
 } // namespace
 
 class TestReceiptText : public QObject
@@ -77,6 +108,8 @@ private slots:
     void receiptFromCheckedOptions_data();
     void receiptFromCheckedOptions();
     void composingTwiceGivesTheSameLines();
+    void receiptKnowsEveryOptionOfTheDefinitions_data();
+    void receiptKnowsEveryOptionOfTheDefinitions();
 
 private:
     void startFresh();
@@ -87,15 +120,19 @@ private:
 
 void TestReceiptText::fixedTextsCounted()
 {
-    QCOMPARE(workedExampleReceipt().at(0).size(), 48);
-    QCOMPARE(workedExampleReceipt().at(0).count(u'-'), 48);
-    QCOMPARE(workedExampleReceipt().at(1).size(), 33);
-    QVERIFY(workedExampleReceipt().at(1).startsWith(QString(8, u' ') + QStringLiteral("Салон")));
-    QCOMPARE(workedExampleReceipt().at(5), QString(6, u' '));
-    QCOMPARE(workedExampleReceipt().at(9).size(), 44);
-    QCOMPARE(workedExampleReceipt().at(9).count(u'-'), 44);
-    QCOMPARE(workedExampleReceipt().at(10).indexOf(QStringLiteral("3900")), 16);
-    QCOMPARE(workedExampleReceipt().at(10), QStringLiteral("К оплате:") + QString(7, u' ') + QStringLiteral("3900 тенге"));
+    // The receipt's own fixed lines, counted character by character.
+    const QStringList lines = receiptLines({{QStringLiteral("Прическа"), {QStringLiteral("1900")}}}, "3900");
+    QCOMPARE(lines.size(), 8);
+    QCOMPARE(lines.at(0).size(), 48);
+    QCOMPARE(lines.at(0).count(u'-'), 48);
+    QCOMPARE(lines.at(1).size(), 33);
+    QVERIFY(lines.at(1).startsWith(QString(8, u' ') + QStringLiteral("Салон")));
+    QCOMPARE(lines.at(2), lines.at(0));
+    QCOMPARE(lines.at(5), QString(6, u' '));
+    QCOMPARE(lines.at(6).size(), 44);
+    QCOMPARE(lines.at(6).count(u'-'), 44);
+    QCOMPARE(lines.at(7).indexOf(QStringLiteral("3900")), 16);
+    QCOMPARE(lines.at(7), QStringLiteral("К оплате:") + QString(7, u' ') + QStringLiteral("3900 тенге"));
 }
 
 void TestReceiptText::composedFromCategories_data()
@@ -288,6 +325,57 @@ void TestReceiptText::composingTwiceGivesTheSameLines()
     QCOMPARE(receiptText(), first);
     QCOMPARE(blocksOf(first.chopped(1).split(u'\n'), QStringLiteral("0")),
              (QStringList{"Прическа 1900", "Косметология 800"}));
+}
+
+void TestReceiptText::receiptKnowsEveryOptionOfTheDefinitions_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("hairstyles") << "Form3"
+                                << "catalogue/Unit3.ui"
+                                << "Прическа";
+    QTest::newRow("manicure") << "Form5"
+                              << "catalogue/Unit5.ui"
+                              << "Маникюр";
+    QTest::newRow("massage") << "Form7"
+                             << "catalogue/Unit7.ui"
+                             << "Массаж";
+    QTest::newRow("cosmetology") << "Form9"
+                                 << "catalogue/Unit9.ui"
+                                 << "Косметология";
+}
+
+// Every price option that a detail screen's definition holds is listed by the receipt when
+// it is checked: adding an option to a definition is all a new service needs.
+void TestReceiptText::receiptKnowsEveryOptionOfTheDefinitions()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, definition);
+    QFETCH(QString, heading);
+    const QList<QPair<QString, QString>> options =
+        priceOptionsOfDefinition(QStringLiteral(KIOSK_SOURCE_DIR "/") + definition);
+    QVERIFY2(!options.isEmpty(), qPrintable(definition));
+    startFresh();
+
+    int listed = 0;
+    for (const auto &[name, caption] : options) {
+        // This option alone is checked on the screen.
+        for (const auto &other : options) {
+            QAbstractButton *rb = option(screen, other.first);
+            QVERIFY2(rb, qPrintable(other.first));
+            rb->setAutoExclusive(false);
+            rb->setChecked(other.first == name);
+            rb->setAutoExclusive(true);
+        }
+        for (const ReceiptCategory &category : checkedPriceOptions()) {
+            if (category.heading == heading && category.prices == QStringList{caption})
+                ++listed;
+            else
+                QVERIFY2(category.prices.isEmpty(), qPrintable(category.heading + u' ' + name));
+        }
+    }
+    QCOMPARE(listed, options.size());
 }
 
 KIOSK_TEST_MAIN(TestReceiptText)

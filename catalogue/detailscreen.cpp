@@ -1,0 +1,54 @@
+#include "detailscreen.h"
+
+#include "Unit10.h"
+#include "catalogue.h"
+#include "widgets.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+DetailScreen::DetailScreen(Category category, qint32 &price, QWidget *parent)
+    : Form(parent), m_category(category), m_price(price)
+{
+}
+
+QList<RadioOption *> DetailScreen::priceOptions() const
+{
+    static const QRegularExpression name(QStringLiteral("^rb[0-9]+$"));
+    QList<RadioOption *> options = findChildren<RadioOption *>(name);
+    std::sort(options.begin(), options.end(), [](const RadioOption *a, const RadioOption *b) {
+        return a->objectName().mid(2).toInt() < b->objectName().mid(2).toInt();
+    });
+    return options;
+}
+
+void DetailScreen::connectPriceOptions()
+{
+    const QList<RadioOption *> options = priceOptions();
+    for (RadioOption *option : options)
+        connect(option, &RadioOption::turnedOn, this, guard([this, option] { rbClick(option); }));
+}
+
+void DetailScreen::rbClick(const QAbstractButton *option)
+{
+    m_price = optionPrice(option);
+}
+
+void DetailScreen::backToChooser(Form *chooser)
+{
+    Form10->setAmount(m_category, m_price);
+    showScreen(chooser);
+    hideScreen(this);
+}
+
+QStringList DetailScreen::checkedPrices() const
+{
+    QStringList prices;
+    const QList<RadioOption *> options = priceOptions();
+    for (const RadioOption *option : options) {
+        if (option->isChecked())
+            prices << option->text();
+    }
+    return prices;
+}
