@@ -4,7 +4,9 @@
 
 #include "Unit1.h"
 #include "Unit11.h"
+#include "datasource.h"
 #include "dbgrid.h"
+#include "table.h"
 #include "ui_Unit11.h"
 #include "widgets.h"
 

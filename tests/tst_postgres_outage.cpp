@@ -3,7 +3,9 @@
 // The kiosk works on the private server that only this test stops and starts.
 #include "testutil.h"
 
+#include "datasource.h"
 #include "dbgrid.h"
+#include "table.h"
 #include "pgserver.h"
 #include "pricelistui.h"
 

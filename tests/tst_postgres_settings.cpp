@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit11.h"
 #include "databasesettings.h"
+#include "datasource.h"
 #include "dbgrid.h"
 #include "errors.h"
 #include "pgserver.h"

@@ -14,7 +14,9 @@
 // "OK") and counted; line breaks in answers are written as "\n".
 #include "testutil.h"
 
+#include "datasource.h"
 #include "dbgrid.h"
+#include "table.h"
 #include "pricelistui.h"
 
 #include <QSocketNotifier>
@@ -97,8 +99,11 @@ private:
             else
                 return QStringLiteral("fail: no key ") + rest;
             // The dialog a key opened has been answered before the answer goes.
-            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
-            return QStringLiteral("ok");
+            QElapsedTimer waited;
+            waited.start();
+            while (QApplication::activeModalWidget() && waited.elapsed() < 10000)
+                QTest::qWait(20);
+            return QApplication::activeModalWidget() ? QStringLiteral("fail: a dialog stays open") : QStringLiteral("ok");
         }
         if (verb == QLatin1String("state")) {
             const int row = grid()->currentRowIndex();
