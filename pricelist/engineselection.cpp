@@ -14,7 +14,8 @@ public:
     explicit RefusedEngine(QString reason) : m_reason(std::move(reason)) {}
     QSqlDatabase connect(const QString &) override { throw EDatabaseError(m_reason); }
     void describe(const QSqlDatabase &, const QString &, QVector<TableField> &) override {}
-    QString rowIdentity(const QStringList &) const override { return QString(); }
+    QString rowIdentity(const QVector<TableField> &) const override { return QString(); }
+    QString selectColumn(const TableField &) const override { return QString(); }
     bool canWrite(const QSqlDatabase &, const QString &) override { return false; }
     QString beginWrite() const override { return QString(); }
     QVariant insertedRow(QSqlQuery &) override { return QVariant(); }

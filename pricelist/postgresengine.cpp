@@ -4,7 +4,6 @@
 #include "errors.h"
 #include "sqlstatement.h"
 
-#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,25 +34,14 @@ TableField::Kind kindOf(const QString &type)
 PGconn *handleOf(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // The driver names the handle by libpq's own struct.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
 } // namespace
-
-QString serverMessage(const QString &databaseText)
-{
-    QString text = databaseText.trimmed();
-    // The driver appends the error's code on a line of its own: "(22P02)".
-    static const QRegularExpression code(QStringLiteral("\\n\\([0-9A-Z]{5}\\)$"));
-    text.remove(code);
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
-    const QRegularExpressionMatch match = severity.match(text);
-    if (match.hasMatch())
-        text = text.mid(match.capturedLength()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    return text;
-}
 
 PostgresEngine::PostgresEngine(const QString &connection)
 {
@@ -70,8 +58,18 @@ QSqlDatabase PostgresEngine::connect(const QString &connectionName)
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
     db.setConnectOptions(m_options);
     if (!db.open())
-        throw EDatabaseError(message(db, db.lastError()));
+        throw EDatabaseError(messageOf(db.lastError()));
+    setUp(db);
     return db;
+}
+
+void PostgresEngine::setUp(QSqlDatabase &db)
+{
+    // A write waits for another kiosk's hold on a row as long as a write to the file waits
+    // for another program's lock, then it is refused.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET lock_timeout = 2000")))
+        throw EDatabaseError(messageOf(query.lastError()));
 }
 
 void PostgresEngine::reconnect(QSqlDatabase &db)
@@ -79,25 +77,15 @@ void PostgresEngine::reconnect(QSqlDatabase &db)
     // A server that went away (stopped, restarted, the connection cut) leaves the connection
     // broken; libpq notices it at the first statement after, which is refused. The next write
     // opens a new connection; where the server is still away, that is refused in libpq's words.
+    // A write refused this way never reached COMMIT, and the server rolled it back: the row
+    // written now is its only copy.
     PGconn *handle = handleOf(db);
     if (handle && PQstatus(handle) == CONNECTION_OK)
         return;
     db.close();
     if (!db.open())
-        throw EDatabaseError(message(db, db.lastError()));
-}
-
-QString PostgresEngine::message(const QSqlDatabase &db, const QSqlError &error) const
-{
-    QString text = serverMessage(error.databaseText());
-    if (text.isEmpty()) {
-        // A statement on a connection that broke on the way reports nothing of its own.
-        if (PGconn *handle = handleOf(db))
-            text = QString::fromUtf8(PQerrorMessage(handle)).trimmed();
-    }
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    return text;
+        throw EDatabaseError(messageOf(db.lastError()));
+    setUp(db);
 }
 
 void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
@@ -128,17 +116,33 @@ void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVec
     for (TableField &field : fields) {
         const auto column = columns.value(field.name);
         field.kind = kindOf(column.first);
-        field.readOnly = column.second;
+        // The key names the row: the grid does not change it, whoever assigns it.
+        field.readOnly = column.second || field.name == m_key;
     }
 }
 
-QString PostgresEngine::rowIdentity(const QStringList &columnNames) const
+QString PostgresEngine::rowIdentity(const QVector<TableField> &fields) const
 {
     // The primary key finds a row for as long as it exists. A table without one can only be
     // read (canWrite): "ctid" names a row until it is changed, enough for reading.
-    if (!m_key.isEmpty() && columnNames.contains(m_key))
-        return quotedIdentifier(m_key);
+    for (const TableField &field : fields) {
+        if (!m_key.isEmpty() && field.name == m_key)
+            return quotedIdentifier(m_key);
+    }
     return QStringLiteral("ctid");
+}
+
+QString PostgresEngine::selectColumn(const TableField &field) const
+{
+    return quotedIdentifier(field.name);
+}
+
+QString PostgresEngine::readOrder(const QString &identity) const
+{
+    // The server keeps no order of its own: a changed row moves to the end of the table. Read
+    // in the order of their key, the rows stand as the file gives them, and where they stood
+    // before the kiosk started again.
+    return m_key.isEmpty() ? QString() : identity;
 }
 
 bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
@@ -165,9 +169,9 @@ QString PostgresEngine::beginWrite() const
     return QStringLiteral("BEGIN");
 }
 
-QString PostgresEngine::insertReturning() const
+QString PostgresEngine::insertReturning(const QString &identity) const
 {
-    return QStringLiteral(" RETURNING ") + (m_key.isEmpty() ? QStringLiteral("ctid") : quotedIdentifier(m_key));
+    return QStringLiteral(" RETURNING ") + identity;
 }
 
 QVariant PostgresEngine::insertedRow(QSqlQuery &insert)

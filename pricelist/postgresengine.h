@@ -14,19 +14,19 @@ public:
 
     QSqlDatabase connect(const QString &connectionName) override;
     void describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
-    QString rowIdentity(const QStringList &columnNames) const override;
+    QString rowIdentity(const QVector<TableField> &fields) const override;
+    QString selectColumn(const TableField &field) const override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
-    QString beginWrite() const override;
-    QString insertReturning() const override;
-    QVariant insertedRow(QSqlQuery &insert) override;
+    QString readOrder(const QString &identity) const override;
     void reconnect(QSqlDatabase &db) override;
-    QString message(const QSqlDatabase &db, const QSqlError &error) const override;
+    QString beginWrite() const override;
+    QString insertReturning(const QString &identity) const override;
+    QVariant insertedRow(QSqlQuery &insert) override;
 
 private:
+    // Settings of each new connection.
+    void setUp(QSqlDatabase &db);
+
     QString m_options; // the connection string as the driver takes it
     QString m_key;     // the primary key's column, empty where the table has none
 };
-
-// The server's words for an error: the first line without its severity ("ERROR:"), the rest
-// (which points into the statement and its values) left out; a connection's message whole.
-QString serverMessage(const QString &databaseText);

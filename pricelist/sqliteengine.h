@@ -20,7 +20,7 @@ public:
     QString selectColumn(const TableField &field) const override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
     QString beginWrite() const override;
-    QVariant insertedRow(const QSqlQuery &insert) override;
+    QVariant insertedRow(QSqlQuery &insert) override;
 
 private:
     QString m_fileName;

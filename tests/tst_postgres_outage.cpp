@@ -5,9 +5,10 @@
 
 #include "datasource.h"
 #include "dbgrid.h"
-#include "table.h"
+#include "errors.h"
 #include "pgserver.h"
 #include "pricelistui.h"
+#include "table.h"
 
 using namespace pricelistui;
 
@@ -105,8 +106,9 @@ void TestPostgresOutage::writeAfterTheServerCameBack()
         QVERIFY(pgserver::start());
     key(Qt::Key_Down);
     QTRY_COMPARE(answerer.seen().size(), 1);
-    const QString refusal = answerer.seen().constFirst().text;
-    QVERIFY2(!refusal.trimmed().isEmpty() && refusal != QLatin1String("."), qPrintable(refusal));
+    // The server's word as it went, which the connection kept.
+    QCOMPARE(answerer.seen().constFirst().text,
+             errorBoxText(QStringLiteral("terminating connection due to administrator command")));
     QCOMPARE(answerer.seen().constFirst().icon, QMessageBox::Critical);
     // The row stays in editing with what was typed, and the current row does not move.
     QTRY_VERIFY(!QApplication::activeModalWidget());
