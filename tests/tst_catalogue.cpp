@@ -758,7 +758,7 @@ void TestCatalogue::closingWritesNothing()
 void TestCatalogue::looksAsDesigned()
 {
     for (int screen : {3, 5, 7, 9}) {
-        for (const QString page : {QStringLiteral("ts1"), QStringLiteral("ts2"), QStringLiteral("ts3")}) {
+        for (const QString &page : {QStringLiteral("ts1"), QStringLiteral("ts2"), QStringLiteral("ts3")}) {
             openPage(screen, page);
             QVERIFY(QTest::qWaitForWindowExposed(screenNo(screen)));
             QVERIFY(!saveScreenshot(screenNo(screen), QStringLiteral("Form%1_%2").arg(screen).arg(page)).isEmpty());
