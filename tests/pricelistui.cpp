@@ -7,14 +7,13 @@
 #include "datasource.h"
 #include "dbgrid.h"
 #include "table.h"
-#include "ui_Unit11.h"
 #include "widgets.h"
 
 namespace pricelistui {
 
 DBGrid *grid()
 {
-    return Form11 ? Form11->ui->dbgrd1 : nullptr;
+    return Form11 ? Form11->findChild<DBGrid *>(QStringLiteral("dbgrd1")) : nullptr;
 }
 
 DBGrid *open()
