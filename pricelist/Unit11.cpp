@@ -35,12 +35,9 @@ TForm11::TForm11(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     ds1->setDataSet(tbl1);
 
     DBGrid *grid = ui->dbgrd1;
-    grid->setCellFont(pixelFont(QStringLiteral("Times New Roman"), 19, true));
-    grid->setCellTextColor(QColor(0, 0, 255));
-    grid->setCellColor(QColor(255, 255, 255));
-    grid->setTitleFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
-    grid->setTitleTextColor(palette().color(QPalette::WindowText));
-    grid->setTitleColor(QColor(239, 37, 83));
+    grid->setLook({pixelFont(QStringLiteral("Times New Roman"), 19, true), QColor(0, 0, 255), QColor(255, 255, 255),
+                   pixelFont(QStringLiteral("Tahoma"), 19, true), palette().color(QPalette::WindowText),
+                   QColor(239, 37, 83)});
     grid->addColumn(QStringLiteral("Код"), 52);
     grid->addColumn(QStringLiteral("Услуга"), 103);
     grid->addColumn(QStringLiteral("Название"), 133);
