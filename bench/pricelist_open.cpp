@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -32,9 +33,13 @@ int main(int argc, char **argv)
     TForm11 screen;
     const long before = residentKb();
     QElapsedTimer timer;
+    timespec c0, c1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
     timer.start();
     screen.loaded();
     const double ms = timer.nsecsElapsed() / 1e6;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+    std::printf("cpu_ms %.2f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
     const long after = residentKb();
     std::printf("rows %d\nopen_ms %.2f\nrss_kb %ld\n", screen.tbl1->recordCount(), ms, after - before);
     return 0;

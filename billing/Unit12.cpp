@@ -13,7 +13,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <optional>
+#include <memory>
 
 TForm12 *Form12 = nullptr;
 
@@ -58,32 +58,30 @@ TForm12::TForm12(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm12::btn2Click));
 }
 
-TForm12::~TForm12() = default;
+// The printer chosen on this screen lasts as long as the run.
+TForm12::~TForm12()
+{
+    forgetPrinter();
+}
 
 void TForm12::btn1Click()
 {
     if (!confirmPrinting())
         return;
     requirePrinter();
-    QPrinter &printer = Printer();
-    // While a job is being handed over its printer must not change; the dialog then works
-    // on a copy of the choice, and OK is refused.
-    const bool busy = printer.printerState() == QPrinter::Active;
-    std::optional<QPrinter> choice;
-    if (busy) {
-        choice.emplace(QPrinter::HighResolution);
-        choice->setPrinterName(printer.printerName());
-        choice->setCopyCount(printer.copyCount());
-    }
-    QPrintDialog PrintDialog1(busy ? &*choice : &printer, this);
+    // The dialog works on a printer of its own: Cancel leaves the program's printer as it
+    // was, and so does OK while a job is being handed over, which is refused.
+    std::unique_ptr<QPrinter> choice = copyOfPrinter();
+    QPrintDialog PrintDialog1(choice.get(), this);
     PrintDialog1.setObjectName(QStringLiteral("PrintDialog1"));
     PrintDialog1.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     WholeTextOnly wholeText;
     PrintDialog1.installEventFilter(&wholeText);
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
-    if (busy)
+    if (Printer().printerState() == QPrinter::Active)
         throw EPrinter(QStringLiteral("Printing in progress"));
+    choosePrinter(std::move(choice));
     PrintLines(displayedLines(ui->mmo1));
 }
 

@@ -7,17 +7,28 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 
 class QPaintDevice;
 class QPrinter;
 
-// The program's printer, one for the whole run: at first the system's default printer,
-// later whatever the print dialog chose last (printer, copies and its other settings).
+// The program's printer for this run: at first the system's default printer, later
+// whatever the print dialog chose last with OK (printer, copies and its other settings).
 QPrinter &Printer();
 
-// Makes sure the program's printer names a print queue: the system's default when none
-// has been chosen yet. Raises EPrinter when there is no default printer.
+// Makes sure the program's printer names a print queue. Until a printer has been chosen
+// with OK that is the print system's own default destination; raises EPrinter when there
+// is none, even where queues exist.
 void requirePrinter();
+
+// A printer of its own for the print dialog, set up as the program's printer: what the
+// dialog changes stays there until choosePrinter() takes it.
+std::unique_ptr<QPrinter> copyOfPrinter();
+// The printer chosen with OK becomes the program's printer for this and later jobs.
+void choosePrinter(std::unique_ptr<QPrinter> chosen);
+// Forgets the choice: the next job starts again from the system's default printer. The
+// run ends with this, when the receipt screen goes.
+void forgetPrinter();
 
 // Prints the lines as plain text on the program's printer, one job per call. An
 // input/output failure of the printer ends the job and shows "Error Printing text.";

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "datasource.h"
+#include "sqliteengine.h"
 #include "table.h"
 #include "ui_Unit11.h"
 
@@ -28,7 +29,7 @@ TForm11::TForm11(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     ds1->setObjectName(QStringLiteral("ds1"));
     tbl1 = new Table(this);
     tbl1->setObjectName(QStringLiteral("tbl1"));
-    tbl1->setFileName(QStringLiteral("tavum.mdb"));
+    tbl1->setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
     tbl1->setTableName(QStringLiteral("1"));
     ds1->setDataSet(tbl1);
 

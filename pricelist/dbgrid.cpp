@@ -1,23 +1,19 @@
 #include "dbgrid.h"
 
+#include "celldelegate.h"
 #include "datasource.h"
+#include "dbgridmodel.h"
+#include "gridheaders.h"
 #include "table.h"
 
 #include <QAbstractButton>
-#include <QAbstractTableModel>
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPainterPath>
-#include <QStyledItemDelegate>
 
 namespace {
-
-// The indicator column's width, without its grid line.
-constexpr int kIndicatorWidth = 11;
 
 bool isTypedCharacter(const QKeyEvent *event)
 {
@@ -27,350 +23,20 @@ bool isTypedCharacter(const QKeyEvent *event)
     return text.size() == 1 && text.at(0).isPrint();
 }
 
-// A fixed cell's raised edge; the last pixel row and column are the grid line.
-void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette)
+// Whether the caret stands where a Left or Right arrow leaves the cell editor.
+bool atEdge(const QLineEdit *editor, bool left)
 {
-    painter->fillRect(rect, face);
-    const QRect cell = rect.adjusted(0, 0, -1, -1);
-    painter->setPen(palette.color(QPalette::Light));
-    painter->drawLine(cell.topLeft(), cell.topRight());
-    painter->drawLine(cell.topLeft(), cell.bottomLeft());
-    painter->setPen(palette.color(QPalette::Dark));
-    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-    painter->drawLine(cell.topRight(), cell.bottomRight());
-    painter->setPen(palette.color(QPalette::Shadow));
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->drawLine(rect.topRight(), rect.bottomRight());
+    if (editor->hasSelectedText())
+        return editor->selectedText().size() == editor->text().size();
+    return left ? editor->cursorPosition() == 0 : editor->cursorPosition() == editor->text().size();
 }
 
 } // namespace
 
-// ---- the rows as the grid's columns show them ---------------------------------------------
-
-class DBGridModel : public QAbstractTableModel
-{
-public:
-    explicit DBGridModel(DBGrid *grid) : QAbstractTableModel(grid) {}
-
-    struct Column
-    {
-        QString fieldName;
-        int field = -1;
-    };
-
-    void setTable(Table *table)
-    {
-        if (m_table == table)
-            return;
-        beginResetModel();
-        if (m_table)
-            m_table->disconnect(this);
-        m_table = table;
-        if (m_table) {
-            connect(m_table, &Table::fieldsChanged, this, &DBGridModel::fieldsChanged);
-            connect(m_table, &Table::rowsAboutToBeInserted, this, &DBGridModel::aboutToInsert);
-            connect(m_table, &Table::rowsInserted, this, &DBGridModel::inserted);
-            connect(m_table, &Table::rowsAboutToBeRemoved, this, &DBGridModel::aboutToRemove);
-            connect(m_table, &Table::rowsRemoved, this, &DBGridModel::removed);
-            connect(m_table, &Table::rowChanged, this, &DBGridModel::rowChanged);
-        }
-        remap();
-        endResetModel();
-    }
-
-    void addColumn(const QString &fieldName)
-    {
-        const int at = int(m_columns.size());
-        beginInsertColumns(QModelIndex(), at, at);
-        m_columns.append(Column{fieldName, m_table ? m_table->findField(fieldName) : -1});
-        endInsertColumns();
-    }
-
-    int fieldOf(int column) const
-    {
-        return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
-    }
-    QString fieldName(int column) const { return m_columns.value(column).fieldName; }
-    QString title(int column) const
-    {
-        const int field = fieldOf(column);
-        if (field >= 0 && m_table && m_table->isActive())
-            return m_table->fields()[field].name;
-        return fieldName(column);
-    }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        if (parent.isValid())
-            return 0;
-        // The grid always shows at least one row, blank while there is no data.
-        return m_table && m_table->isActive() ? std::max(1, m_table->recordCount()) : 1;
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_columns.size());
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !m_table || !m_table->isActive())
-            return QVariant();
-        const int field = fieldOf(index.column());
-        if (field < 0 || index.row() >= m_table->recordCount())
-            return QVariant();
-        return TableField::text(m_table->value(index.row(), field));
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return title(section);
-        return QVariant();
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
-    }
-
-private:
-    void remap()
-    {
-        for (Column &column : m_columns)
-            column.field = m_table ? m_table->findField(column.fieldName) : -1;
-    }
-    void fieldsChanged()
-    {
-        remap();
-        if (!m_columns.isEmpty()) {
-            emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
-            emitRowChanged(0, rowCount() - 1);
-        }
-    }
-    void emitRowChanged(int first, int last)
-    {
-        if (!m_columns.isEmpty())
-            emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
-    }
-    // The blank row stands for "no rows": the first row into an empty table takes its place,
-    // and the last row out of the table leaves it behind.
-    void aboutToInsert(int first, int last)
-    {
-        m_intoEmpty = m_table->recordCount() == 0;
-        m_pending = !m_intoEmpty || last > first;
-        if (m_pending) {
-            if (m_intoEmpty)
-                beginInsertRows(QModelIndex(), first + 1, last);
-            else
-                beginInsertRows(QModelIndex(), first, last);
-        }
-    }
-    void inserted(int first, int last)
-    {
-        Q_UNUSED(last);
-        if (m_pending)
-            endInsertRows();
-        if (m_intoEmpty)
-            emitRowChanged(first, first);
-    }
-    void aboutToRemove(int first, int last)
-    {
-        const int count = m_table->recordCount();
-        m_toEmpty = last - first + 1 == count;
-        m_pending = !m_toEmpty || count > 1;
-        if (m_pending) {
-            if (m_toEmpty)
-                beginRemoveRows(QModelIndex(), 1, count - 1);
-            else
-                beginRemoveRows(QModelIndex(), first, last);
-        }
-    }
-    void removed(int, int)
-    {
-        if (m_pending)
-            endRemoveRows();
-        if (m_toEmpty)
-            emitRowChanged(0, 0);
-    }
-    void rowChanged(int row)
-    {
-        if (row >= 0)
-            emitRowChanged(row, row);
-    }
-
-    QPointer<Table> m_table;
-    QVector<Column> m_columns;
-    bool m_intoEmpty = false;
-    bool m_toEmpty = false;
-    bool m_pending = false;
-};
-
-// ---- the indicator column -----------------------------------------------------------------
-
-class IndicatorHeader : public QHeaderView
-{
-public:
-    explicit IndicatorHeader(DBGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
-    {
-        setObjectName(QStringLiteral("indicator"));
-        setSectionResizeMode(QHeaderView::Fixed);
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setMinimumSectionSize(1);
-    }
-    QSize sizeHint() const override { return QSize(kIndicatorWidth + 1, defaultSectionSize()); }
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
-    {
-        painter->save();
-        drawRaisedCell(painter, rect, palette().color(QPalette::Button), palette());
-        const QRect cell = rect.adjusted(0, 0, -1, -1);
-        const QPoint c = cell.center();
-        painter->setPen(palette().color(QPalette::WindowText));
-        painter->setBrush(palette().color(QPalette::WindowText));
-        switch (m_grid->markOf(logicalIndex)) {
-        case DBGrid::Mark::Current: {
-            // An arrow pointing at the row.
-            QPainterPath arrow;
-            arrow.moveTo(c.x() - 2, c.y() - 4);
-            arrow.lineTo(c.x() + 2, c.y());
-            arrow.lineTo(c.x() - 2, c.y() + 4);
-            arrow.closeSubpath();
-            painter->setRenderHint(QPainter::Antialiasing, false);
-            painter->drawPath(arrow);
-            break;
-        }
-        case DBGrid::Mark::Editing:
-            // The text cursor's I-beam.
-            painter->drawLine(c.x(), c.y() - 5, c.x(), c.y() + 5);
-            painter->drawLine(c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6);
-            painter->drawLine(c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6);
-            painter->drawLine(c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6);
-            painter->drawLine(c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6);
-            break;
-        case DBGrid::Mark::Inserting: {
-            QFont font = m_grid->font();
-            font.setPixelSize(14);
-            font.setBold(true);
-            painter->setFont(font);
-            painter->drawText(cell, Qt::AlignCenter, QStringLiteral("*"));
-            break;
-        }
-        case DBGrid::Mark::None:
-            break;
-        }
-        painter->restore();
-    }
-
-private:
-    DBGrid *m_grid;
-};
-
-// ---- the title row ------------------------------------------------------------------------
-
-class TitleHeader : public QHeaderView
-{
-public:
-    explicit TitleHeader(DBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
-    {
-        setObjectName(QStringLiteral("titles"));
-        setSectionsMovable(true);
-        setSectionsClickable(false);
-        setHighlightSections(false);
-        setSectionResizeMode(QHeaderView::Interactive);
-        setStretchLastSection(false);
-        setMinimumSectionSize(2);
-        setDefaultAlignment(Qt::AlignCenter);
-    }
-    QSize sizeHint() const override { return QSize(length(), m_grid->titlePitch()); }
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
-    {
-        painter->save();
-        drawRaisedCell(painter, rect, m_grid->titleColor(), palette());
-        painter->setFont(m_grid->titleFont());
-        painter->setPen(m_grid->titleTextColor());
-        painter->drawText(rect.adjusted(2, 0, -3, -1), Qt::AlignCenter, m_grid->columnTitle(logicalIndex));
-        painter->restore();
-    }
-
-private:
-    DBGrid *m_grid;
-};
-
-// ---- cells ---------------------------------------------------------------------------------
-
-class CellDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CellDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        // The current cell in the highlight colours while the grid has the focus.
-        const bool current = m_grid->hasFocus() && index.row() == m_grid->currentRowIndex()
-            && index.column() == m_grid->selectedColumn();
-        const QPalette &palette = m_grid->palette();
-        painter->save();
-        painter->fillRect(option.rect, current ? palette.color(QPalette::Highlight) : m_grid->cellColor());
-        painter->setFont(m_grid->cellFont());
-        painter->setPen(current ? palette.color(QPalette::HighlightedText) : m_grid->cellTextColor());
-        painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
-        painter->restore();
-    }
-
-private:
-    DBGrid *m_grid;
-};
-
-// ---- the cell editor -----------------------------------------------------------------------
-
-class InplaceEdit : public QLineEdit
-{
-public:
-    explicit InplaceEdit(DBGrid *grid) : QLineEdit(grid->viewport()), m_grid(grid)
-    {
-        setObjectName(QStringLiteral("cellEditor"));
-        setFrame(false);
-        setAlignment(Qt::AlignCenter);
-        hide();
-    }
-
-    // Whether the caret stands where a Left or Right arrow leaves the editor.
-    bool atEdge(bool left) const
-    {
-        if (hasSelectedText())
-            return selectedText().size() == text().size();
-        return left ? cursorPosition() == 0 : cursorPosition() == text().size();
-    }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-                m_grid->handleKey(key, true);
-                return true;
-            }
-        }
-        return QLineEdit::event(event);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (m_grid->handleKey(event, true))
-            return;
-        if (!isReadOnly() && isTypedCharacter(event) && m_grid->rejectCharacter(event->text().at(0)))
-            return;
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    DBGrid *m_grid;
-};
-
 // ---- the grid ------------------------------------------------------------------------------
 
-DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(this)), m_editor(nullptr)
+DBGrid::DBGrid(QWidget *parent)
+    : QTableView(parent), m_model(new DBGridModel(this)), m_editor(new QLineEdit(viewport()))
 {
     setVerticalHeader(new IndicatorHeader(this));
     setHorizontalHeader(new TitleHeader(this));
@@ -386,9 +52,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     m_cellFont = font();
     m_titleFont = font();
 
-    auto *editor = new InplaceEdit(this);
-    m_editor = editor;
-    connect(editor, &QLineEdit::textEdited, this, &DBGrid::editorTextEdited);
+    // One cell editor for the grid's life: it keeps a cell's typing while the screen is away.
+    m_editor->setObjectName(QStringLiteral("cellEditor"));
+    m_editor->setFrame(false);
+    m_editor->setAlignment(Qt::AlignCenter);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    connect(m_editor, &QLineEdit::textEdited, this, &DBGrid::editorTextEdited);
 
     const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (!buttons.isEmpty()) {
@@ -625,7 +295,6 @@ bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
     Table *t = table();
     // A closed table: the keys do nothing.
     const bool active = t && t->isActive();
-    auto *editor = static_cast<InplaceEdit *>(m_editor);
 
     switch (event->key()) {
     case Qt::Key_Up:
@@ -661,7 +330,7 @@ bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const bool left = event->key() == Qt::Key_Left;
-        if (fromEditor && !editor->atEdge(left))
+        if (fromEditor && !atEdge(m_editor, left))
             return false;
         if (active)
             moveColumnTo(visualNeighbour(m_column, left ? -1 : 1, false));
@@ -1003,6 +672,13 @@ void DBGrid::scrollContentsBy(int dx, int dy)
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        // The editor's keys, Tab included, reach the grid first.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKey(key, true))
+            return true;
+        return !m_editor->isReadOnly() && isTypedCharacter(key) && rejectCharacter(key->text().at(0));
+    }
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
         return true;

@@ -21,6 +21,12 @@ class Table;
 // it; Tab skips what cannot be edited; Down on the last row appends; Insert inserts;
 // Esc undoes the cell, then the row; Ctrl+Delete deletes after a confirmation. A refused
 // write raises out of the key or click that caused it, and nothing moves.
+//
+// Qt's view carries the rows, the scrolling and the columns' moving and sizing; the grid
+// itself keeps the current cell and its one long-lived cell editor, because the salon's grid
+// moves, writes and drops rows on the keys and clicks above, which the view's own cursor
+// and editors do not: they commit and close a cell editor when the focus leaves the screen,
+// and know neither the row's two-stage Esc nor a write refused on leaving a row.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -90,9 +96,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class InplaceEdit;
-    friend class DBGridModel;
-
     // Keys from the grid or from its cell editor; false where the editor keeps the key.
     bool handleKey(QKeyEvent *event, bool fromEditor);
     bool canEditCell() const;

@@ -1,42 +1,23 @@
 #pragma once
 
+#include "tablefield.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 class QSqlQuery;
-struct sqlite3;
+class TableEngine;
 
-// One column of the open table as the grid edits it and the writes store it.
-struct TableField
-{
-    // The column's type affinity, from its declared type.
-    enum Kind { Integer, Real, Numeric, Text, Blob, Any };
-
-    QString name;     // spelled as the table spells it
-    QString declType; // as declared in the table
-    Kind kind = Any;
-    // The database assigns or computes the value (the integer key, a generated column), or
-    // the value is binary: the grid cannot change it.
-    bool readOnly = false;
-
-    // Whether a typed character can be part of a value of this column.
-    bool acceptsChar(QChar c) const;
-    // The value a typed text stands for: nothing for an empty text, a number where the text
-    // is one and the column holds numbers, else the text itself (the database decides
-    // whether it can be stored).
-    QVariant fromText(const QString &text) const;
-    // How a stored value is shown and edited.
-    static QString text(const QVariant &value);
-};
-
-// The price list's table: table "1" of an SQLite file, read whole when it opens into a
-// copy that the grid works on, with each row the user leaves after a change and each
-// deletion written through to the file at once, one committed transaction each.
+// The price list's table: read whole when it opens into a copy that the grid works on, with
+// each row the user leaves after a change and each deletion written through to the database
+// at once, one committed transaction each. The engine holding the table is set once; the
+// statements are the same for every engine.
 //
 // Row states: browsing; editing, from the first change of the current row; a new row,
 // after insert() or append(). The new row sits in the copy at its place until it is
@@ -51,16 +32,12 @@ public:
     explicit Table(QObject *parent = nullptr);
     ~Table() override;
 
-    // The database file, relative names resolving against the working directory.
-    void setFileName(const QString &fileName) { m_fileName = fileName; }
-    QString fileName() const { return m_fileName; }
+    void setEngine(std::unique_ptr<TableEngine> engine);
     void setTableName(const QString &tableName) { m_tableName = tableName; }
     QString tableName() const { return m_tableName; }
-    // How long a write waits for another program's lock before it is refused.
-    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
-    // Opens the existing file (never creating one) and reads all rows of the table.
-    // Raises EDatabaseError with the database's message; the table then stays closed.
+    // Connects through the engine and reads all rows of the table. Raises EDatabaseError
+    // with the database's message; the table then stays closed.
     void open();
     // Closes the table; a change not yet written is discarded.
     void close();
@@ -69,9 +46,9 @@ public:
     // False when the database reports that the table cannot be changed.
     bool canModify() const { return m_canModify; }
     State state() const { return m_state; }
-    bool isEmpty() const { return m_rows.empty(); }
+    bool isEmpty() const { return m_keys.empty(); }
     // Rows of the copy, a new row included.
-    int recordCount() const { return int(m_rows.size()); }
+    int recordCount() const { return int(m_keys.size()); }
     // The current row, -1 when there is none.
     int recNo() const { return m_current; }
     // Whether the current row holds changes not yet written.
@@ -92,7 +69,7 @@ public:
     void post();
     // Drops the current row's changes; a new row disappears.
     void cancel();
-    // Deletes the current row from the file and the copy in one transaction.
+    // Deletes the current row from the database and the copy in one transaction.
     void remove();
     // Before leaving the current row: writes it when it was changed, drops it otherwise.
     void checkBrowseMode();
@@ -119,7 +96,7 @@ signals:
 private:
     struct Row
     {
-        QVariant key; // the rowid; unused where the primary key columns identify the row
+        QVariant key; // the row's identity in the database
         QVector<QVariant> values;
     };
 
@@ -127,36 +104,39 @@ private:
     void setState(State state);
     void checkActive() const;
     void checkCanModify() const;
-    [[noreturn]] void fail(const QSqlQuery &query) const;
     [[noreturn]] void fail(const QString &message) const;
-    // Prepares the statement, binds the values in order and runs it; raises on refusal.
-    void run(QSqlQuery &query, const QString &sql, const QVariantList &binds) const;
-    QString quoted(const QString &identifier) const;
-    QString selectList() const;
-    Row readRow(const QSqlQuery &query) const;
-    void readRows(sqlite3 *handle, const QString &tableKind, std::vector<Row> &rows);
-    void readFields(const QStringList &names, const QString &tableKind);
-    // The condition that finds a row by its key, and the values it binds.
-    QString keyCondition(const Row &row, QVariantList &binds) const;
-    bool readBack(const QString &condition, const QVariantList &binds, Row &row) const;
+    void insertAt(int at);
+    Row rowAt(int row) const;
+    void storeRow(int row, const Row &values);
+    // The texts of the row read before, which a row read after shares where it repeats them.
+    struct TextCache {
+        std::vector<QByteArray> bytes;
+        std::vector<QVariant> values;
+    };
+    // Reads the row a query stands on into key and values (one for each field).
+    void readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache *cache = nullptr) const;
+    // Reads the row of that identity back after a write, as the database now holds it.
+    void readBack(Row &row) const;
+    QString selectFrom() const;
     Row writeUpdate();
     Row writeInsert();
     void writeDelete();
     void dropCurrentRow();
     void discardConnection();
 
-    QString m_fileName = QStringLiteral("tavum.mdb");
+    std::unique_ptr<TableEngine> m_engine;
     QString m_tableName;
-    int m_busyTimeoutMs = 2000;
     QString m_connectionName;
     QSqlDatabase m_db;
 
     QVector<TableField> m_fields;
-    QString m_rowidName; // empty where the table has no rowid (a view, WITHOUT ROWID)
-    QVector<int> m_primaryKey; // the fields identifying a row of a WITHOUT ROWID table
+    QString m_identity;       // the expression naming a row, from the engine
+    int m_identityField = -1; // the field that is the row's identity, if one is
     bool m_canModify = false;
 
-    std::vector<Row> m_rows;
+    // The copy: each row's identity, and the rows' values one row after another in one array.
+    std::vector<QVariant> m_keys;
+    std::vector<QVariant> m_values;
     int m_current = -1;
     State m_state = Inactive;
     QVector<QVariant> m_buffer; // the current row's values while it is edited

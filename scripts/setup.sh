@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     # build
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite sqlite3
     # the price list on a PostgreSQL server: the driver, libpq (reading connection strings)
     libqt6sql6-psql libpq-dev
     # the music, the fonts

@@ -75,6 +75,15 @@ void DialogAnswerer::poll()
     });
 }
 
+QWidget *settledFocus(QWidget *dialog)
+{
+    const auto settled = [dialog] {
+        QWidget *focus = QApplication::focusWidget();
+        return QApplication::activeWindow() == dialog && focus && focus->window() == dialog;
+    };
+    return QTest::qWaitFor(settled, 5000) ? QApplication::focusWidget() : nullptr;
+}
+
 QString saveScreenshot(QWidget *widget, const QString &name)
 {
     QDir().mkpath(QStringLiteral(KIOSK_SCREENSHOT_DIR));

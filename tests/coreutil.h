@@ -61,6 +61,10 @@ private:
     QWidget *m_current = nullptr;
 };
 
+// The control of a dialog that a key pressed now would reach: waits until the dialog is the
+// active window and the focus is inside it. Null when that does not happen in five seconds.
+QWidget *settledFocus(QWidget *dialog);
+
 // Saves a picture of the widget's window for a person to look at.
 QString saveScreenshot(QWidget *widget, const QString &name);
 

@@ -234,8 +234,9 @@ private slots:
     void init();
     void cleanup();
 
-    // First, while the program's printer is still the system's default.
     void dialogOpensOnDefaultThenOnLastChoice();
+    void cancelKeepsTheProgramsPrinter();
+    void eachRunStartsOnTheDefault();
     void question_data();
     void question();
     void printsTheBoxAsDisplayed_data();
@@ -337,6 +338,110 @@ void TestPrinting::dialogOpensOnDefaultThenOnLastChoice()
     QCOMPARE(m_jobs.jobs().at(1).arguments.value("copies"), QStringLiteral("3"));
 }
 
+// What the print dialog opened on, and its copies; then its answer.
+struct DialogSeen {
+    QString printer;
+    int copies = 0;
+};
+
+DialogAnswerer::Action recordThen(DialogSeen &seen, DialogAnswerer::Action answer)
+{
+    return [&seen, answer](QWidget *dialog) {
+        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+            seen.printer = printers->currentText();
+        if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+            seen.copies = copies->value();
+        answer(dialog);
+    };
+}
+
+// Another printer and copies picked in the dialog, then Cancel.
+DialogAnswerer::Action pickThenCancel(const QString &printer, int copies)
+{
+    return [printer, copies](QWidget *dialog) {
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *copiesBox = dialog->findChild<QSpinBox *>(QStringLiteral("copies"));
+        if (printers && copiesBox && printers->findText(printer) >= 0) {
+            printers->setCurrentIndex(printers->findText(printer));
+            copiesBox->setValue(copies);
+        } else {
+            qWarning("print dialog without printer %s", qPrintable(printer));
+        }
+        qobject_cast<QDialog *>(dialog)->reject();
+    };
+}
+
+void TestPrinting::cancelKeepsTheProgramsPrinter()
+{
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogAnswerer answers;
+    DialogSeen first;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(recordThen(first, pickThenCancel(QStringLiteral("capture2"), 4)));
+    clickPrint();
+    QTRY_COMPARE(answers.seen().size(), 2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(first.printer, QStringLiteral("capture"));
+    QCOMPARE(Printer().printerName(), QStringLiteral("capture"));
+    QCOMPARE(Printer().copyCount(), 1);
+
+    // The next print opens where the last OK left it, here the system's default, and OK
+    // prints there.
+    DialogSeen second;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(recordThen(second, [](QWidget *dialog) {
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+            buttons->button(QDialogButtonBox::Ok)->click();
+    }));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(second.printer, QStringLiteral("capture"));
+    QCOMPARE(second.copies, 1);
+    QCOMPARE(m_jobs.jobs().at(0).arguments.value("queue"), QStringLiteral("capture"));
+    QCOMPARE(m_jobs.jobs().at(0).arguments.value("copies"), QStringLiteral("1"));
+
+    // Once chosen with OK, a later Cancel keeps that choice too.
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture2"), 2));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 2, 20000);
+    DialogSeen third;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(recordThen(third, pickThenCancel(QStringLiteral("capture"), 5)));
+    clickPrint();
+    QTRY_COMPARE(answers.seen().size(), 8);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(third.printer, QStringLiteral("capture2"));
+    QCOMPARE(third.copies, 2);
+    QCOMPARE(Printer().printerName(), QStringLiteral("capture2"));
+    QCOMPARE(Printer().copyCount(), 2);
+    QCOMPARE(m_jobs.jobs().size(), 2);
+}
+
+void TestPrinting::eachRunStartsOnTheDefault()
+{
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture2"), 3));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(Printer().printerName(), QStringLiteral("capture2"));
+
+    // A new run of the screens knows nothing of the last run's choice.
+    stopKiosk();
+    startKiosk();
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogSeen seen;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(recordThen(seen, cancel()));
+    clickPrint();
+    QTRY_COMPARE(answers.seen().size(), 4);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(seen.printer, QStringLiteral("capture"));
+    QCOMPARE(seen.copies, 1);
+}
+
 void TestPrinting::question_data()
 {
     QTest::addColumn<QString>("answer");
@@ -366,14 +471,16 @@ void TestPrinting::question()
         });
         for (QAbstractButton *button : buttons)
             buttonsLeftToRight << button->text();
-        if (auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        // A person's key meets the control that has the focus once the dialog is active.
+        QWidget *focus = settledFocus(dialog);
+        if (auto *button = qobject_cast<QAbstractButton *>(focus))
             focused = button->text();
         if (question->defaultButton())
             defaultButton = question->defaultButton()->text();
         if (answer == QLatin1String("Enter"))
-            QTest::keyClick(dialog, Qt::Key_Return);
+            QTest::keyClick(focus ? focus : dialog, Qt::Key_Return);
         else if (answer == QLatin1String("Esc"))
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTest::keyClick(focus ? focus : dialog, Qt::Key_Escape);
         else if (answer == QLatin1String("close"))
             dialog->close();
         else

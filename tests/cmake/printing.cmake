@@ -1,6 +1,7 @@
 # The printing tests print into private CUPS schedulers that the test run starts and
 # stops itself (tests/cups/print-server.sh): one with two capture queues ("capture" is
-# its default, "capture2" a second choice), and one without any printer. Clients reach
+# its default, "capture2" a second choice), one without any printer, and one that starts
+# without printers and whose queues its test sets up itself. Clients reach
 # them only through CUPS_SERVER; jobs land as files in the server's "jobs" folder.
 
 # A Unix socket path must stay short; deep build folders get a folder in /tmp instead.
@@ -13,6 +14,7 @@ if(socket_path_length GREATER 100)
 endif()
 set(KIOSK_PRINT_SERVER ${KIOSK_PRINT_SERVERS}/printers)
 set(KIOSK_EMPTY_PRINT_SERVER ${KIOSK_PRINT_SERVERS}/no-printers)
+set(KIOSK_NODEFAULT_PRINT_SERVER ${KIOSK_PRINT_SERVERS}/no-default)
 set(print_server_script ${CMAKE_CURRENT_SOURCE_DIR}/cups/print-server.sh)
 
 add_test(NAME print_server_start COMMAND sh ${print_server_script} start ${KIOSK_PRINT_SERVER} capture capture2)
@@ -24,6 +26,11 @@ add_test(NAME empty_print_server_start COMMAND sh ${print_server_script} start $
 add_test(NAME empty_print_server_stop COMMAND sh ${print_server_script} stop ${KIOSK_EMPTY_PRINT_SERVER})
 set_tests_properties(empty_print_server_start PROPERTIES FIXTURES_SETUP empty_print_server TIMEOUT 60)
 set_tests_properties(empty_print_server_stop PROPERTIES FIXTURES_CLEANUP empty_print_server TIMEOUT 60)
+
+add_test(NAME nodefault_print_server_start COMMAND sh ${print_server_script} start ${KIOSK_NODEFAULT_PRINT_SERVER})
+add_test(NAME nodefault_print_server_stop COMMAND sh ${print_server_script} stop ${KIOSK_NODEFAULT_PRINT_SERVER})
+set_tests_properties(nodefault_print_server_start PROPERTIES FIXTURES_SETUP nodefault_print_server TIMEOUT 60)
+set_tests_properties(nodefault_print_server_stop PROPERTIES FIXTURES_CLEANUP nodefault_print_server TIMEOUT 60)
 
 # A printer named by the user's environment would override the servers' own default.
 set(print_environment "LPDEST=unset:" "PRINTER=unset:")
@@ -37,7 +44,7 @@ function(kiosk_print_test name fixture server)
 endfunction()
 
 kiosk_print_test(tst_printing print_server ${KIOSK_PRINT_SERVER})
-kiosk_print_test(tst_print_nodefault empty_print_server ${KIOSK_EMPTY_PRINT_SERVER})
+kiosk_print_test(tst_print_nodefault nodefault_print_server ${KIOSK_NODEFAULT_PRINT_SERVER})
 # The receipt screen's own tests print nothing; a server without printers keeps them
 # away from any real printer.
 kiosk_print_test(tst_receipt_screen empty_print_server ${KIOSK_EMPTY_PRINT_SERVER})

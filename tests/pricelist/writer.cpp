@@ -5,6 +5,7 @@
 //
 // Usage: pricelist_writer FILE RUN SEED
 #include "errors.h"
+#include "sqliteengine.h"
 #include "table.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ int main(int argc, char **argv)
     QRandomGenerator random(quint32(QByteArray(argv[3]).toULong()));
     try {
         Table table;
-        table.setFileName(QString::fromLocal8Bit(argv[1]));
+        table.setEngine(std::make_unique<SqliteEngine>(QString::fromLocal8Bit(argv[1])));
         table.setTableName(QStringLiteral("1"));
         table.open();
         const int service = table.findField(QStringLiteral("Услуга"));

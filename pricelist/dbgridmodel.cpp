@@ -1,0 +1,148 @@
+#include "dbgridmodel.h"
+
+#include "table.h"
+
+DBGridModel::DBGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DBGridModel::setTable(Table *table)
+{
+    if (m_table == table)
+        return;
+    beginResetModel();
+    if (m_table)
+        m_table->disconnect(this);
+    m_table = table;
+    if (m_table) {
+        connect(m_table, &Table::fieldsChanged, this, &DBGridModel::fieldsChanged);
+        connect(m_table, &Table::rowsAboutToBeInserted, this, &DBGridModel::aboutToInsert);
+        connect(m_table, &Table::rowsInserted, this, &DBGridModel::inserted);
+        connect(m_table, &Table::rowsAboutToBeRemoved, this, &DBGridModel::aboutToRemove);
+        connect(m_table, &Table::rowsRemoved, this, &DBGridModel::removed);
+        connect(m_table, &Table::rowChanged, this, [this](int row) {
+            if (row >= 0)
+                emitRowsChanged(row, row);
+        });
+    }
+    remap();
+    endResetModel();
+}
+
+void DBGridModel::addColumn(const QString &fieldName)
+{
+    const int at = int(m_columns.size());
+    beginInsertColumns(QModelIndex(), at, at);
+    m_columns.append(Column{fieldName, m_table ? m_table->findField(fieldName) : -1});
+    endInsertColumns();
+}
+
+int DBGridModel::fieldOf(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
+}
+
+QString DBGridModel::fieldName(int column) const
+{
+    return m_columns.value(column).fieldName;
+}
+
+QString DBGridModel::title(int column) const
+{
+    const int field = fieldOf(column);
+    if (field >= 0 && m_table && m_table->isActive())
+        return m_table->fields()[field].name;
+    return fieldName(column);
+}
+
+int DBGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_table && m_table->isActive() ? std::max(1, m_table->recordCount()) : 1;
+}
+
+int DBGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DBGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !m_table || !m_table->isActive())
+        return QVariant();
+    const int field = fieldOf(index.column());
+    if (field < 0 || index.row() >= m_table->recordCount())
+        return QVariant();
+    return TableField::text(m_table->value(index.row(), field));
+}
+
+QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return title(section);
+    return QVariant();
+}
+
+Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void DBGridModel::remap()
+{
+    for (Column &column : m_columns)
+        column.field = m_table ? m_table->findField(column.fieldName) : -1;
+}
+
+void DBGridModel::fieldsChanged()
+{
+    remap();
+    if (!m_columns.isEmpty()) {
+        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+        emitRowsChanged(0, rowCount() - 1);
+    }
+}
+
+void DBGridModel::emitRowsChanged(int first, int last)
+{
+    if (!m_columns.isEmpty())
+        emit dataChanged(index(first, 0), index(last, int(m_columns.size()) - 1));
+}
+
+// The blank row stands for "no rows": the first row into an empty table takes its place,
+// and the last row out of the table leaves it behind.
+void DBGridModel::aboutToInsert(int first, int last)
+{
+    m_intoEmpty = m_table->recordCount() == 0;
+    m_pending = !m_intoEmpty || last > first;
+    if (m_pending)
+        beginInsertRows(QModelIndex(), m_intoEmpty ? first + 1 : first, last);
+}
+
+void DBGridModel::inserted(int first, int)
+{
+    if (m_pending)
+        endInsertRows();
+    if (m_intoEmpty)
+        emitRowsChanged(first, first);
+}
+
+void DBGridModel::aboutToRemove(int first, int last)
+{
+    const int count = m_table->recordCount();
+    m_toEmpty = last - first + 1 == count;
+    m_pending = !m_toEmpty || count > 1;
+    if (m_pending) {
+        if (m_toEmpty)
+            beginRemoveRows(QModelIndex(), 1, count - 1);
+        else
+            beginRemoveRows(QModelIndex(), first, last);
+    }
+}
+
+void DBGridModel::removed()
+{
+    if (m_pending)
+        endRemoveRows();
+    if (m_toEmpty)
+        emitRowsChanged(0, 0);
+}

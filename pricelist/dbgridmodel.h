@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QVector>
+
+class Table;
+
+// The table's rows as the grid's fixed columns show them. A column is bound to the table's
+// field of its name, letter case not regarded; one without such a field shows blank cells.
+// The grid always shows at least one row, blank while the table has none or is closed.
+class DBGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DBGridModel(QObject *parent = nullptr);
+
+    void setTable(Table *table);
+    void addColumn(const QString &fieldName);
+    // The table's field a column shows, -1 for none.
+    int fieldOf(int column) const;
+    QString fieldName(int column) const;
+    // The field's name as the table spells it, or the column's own name while the table is
+    // closed or lacks the field.
+    QString title(int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void remap();
+    void fieldsChanged();
+    void emitRowsChanged(int first, int last);
+    void aboutToInsert(int first, int last);
+    void inserted(int first, int last);
+    void aboutToRemove(int first, int last);
+    void removed();
+
+    struct Column {
+        QString fieldName;
+        int field = -1;
+    };
+    QPointer<Table> m_table;
+    QVector<Column> m_columns;
+    bool m_intoEmpty = false;
+    bool m_toEmpty = false;
+    bool m_pending = false;
+};

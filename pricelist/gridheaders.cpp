@@ -1,0 +1,113 @@
+#include "gridheaders.h"
+
+#include "datasource.h"
+#include "dbgrid.h"
+#include "table.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The indicator column's width, without its grid line.
+constexpr int kIndicatorWidth = 11;
+
+} // namespace
+
+void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette)
+{
+    painter->fillRect(rect, face);
+    const QRect cell = rect.adjusted(0, 0, -1, -1);
+    painter->setPen(palette.color(QPalette::Light));
+    painter->drawLine(cell.topLeft(), cell.topRight());
+    painter->drawLine(cell.topLeft(), cell.bottomLeft());
+    painter->setPen(palette.color(QPalette::Dark));
+    painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+    painter->drawLine(cell.topRight(), cell.bottomRight());
+    painter->setPen(palette.color(QPalette::Shadow));
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+}
+
+IndicatorHeader::IndicatorHeader(DBGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+{
+    setObjectName(QStringLiteral("indicator"));
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+}
+
+QSize IndicatorHeader::sizeHint() const
+{
+    return QSize(kIndicatorWidth + 1, defaultSectionSize());
+}
+
+void IndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    drawRaisedCell(painter, rect, palette().color(QPalette::Button), palette());
+    const QRect cell = rect.adjusted(0, 0, -1, -1);
+    const QPoint c = cell.center();
+    painter->setPen(palette().color(QPalette::WindowText));
+    painter->setBrush(palette().color(QPalette::WindowText));
+    switch (m_grid->markOf(logicalIndex)) {
+    case DBGrid::Mark::Current: {
+        // An arrow pointing at the row.
+        QPainterPath arrow;
+        arrow.moveTo(c.x() - 2, c.y() - 4);
+        arrow.lineTo(c.x() + 2, c.y());
+        arrow.lineTo(c.x() - 2, c.y() + 4);
+        arrow.closeSubpath();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->drawPath(arrow);
+        break;
+    }
+    case DBGrid::Mark::Editing:
+        // The text cursor's I-beam.
+        painter->drawLine(c.x(), c.y() - 5, c.x(), c.y() + 5);
+        painter->drawLine(c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6);
+        painter->drawLine(c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6);
+        painter->drawLine(c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6);
+        painter->drawLine(c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6);
+        break;
+    case DBGrid::Mark::Inserting: {
+        QFont font = m_grid->font();
+        font.setPixelSize(14);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->drawText(cell, Qt::AlignCenter, QStringLiteral("*"));
+        break;
+    }
+    case DBGrid::Mark::None:
+        break;
+    }
+    painter->restore();
+}
+
+TitleHeader::TitleHeader(DBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+{
+    setObjectName(QStringLiteral("titles"));
+    setSectionsMovable(true);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Interactive);
+    setStretchLastSection(false);
+    setMinimumSectionSize(2);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QSize TitleHeader::sizeHint() const
+{
+    return QSize(length(), m_grid->titlePitch());
+}
+
+void TitleHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    painter->save();
+    drawRaisedCell(painter, rect, m_grid->titleColor(), palette());
+    painter->setFont(m_grid->titleFont());
+    painter->setPen(m_grid->titleTextColor());
+    painter->drawText(rect.adjusted(2, 0, -3, -1), Qt::AlignCenter, m_grid->columnTitle(logicalIndex));
+    painter->restore();
+}

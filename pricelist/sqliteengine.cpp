@@ -1,0 +1,126 @@
+#include "sqliteengine.h"
+
+#include "errors.h"
+#include "sqlstatement.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kDriver = "QSQLITE";
+
+// The affinity SQLite gives a declared column type; a binary column takes anything.
+TableField::Kind kindOf(const QString &declType)
+{
+    const QString type = declType.toUpper();
+    if (type.isEmpty() || type == QLatin1String("ANY") || type.contains(QLatin1String("BLOB")))
+        return TableField::Any;
+    if (type.contains(QLatin1String("INT")))
+        return TableField::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT")))
+        return TableField::Text;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")))
+        return TableField::Real;
+    return TableField::Numeric;
+}
+
+} // namespace
+
+SqliteEngine::SqliteEngine(const QString &fileName) : m_fileName(fileName)
+{
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
+        throw EDatabaseError(QStringLiteral("The SQLite database driver (QSQLITE) is not available"));
+}
+
+QSqlDatabase SqliteEngine::connect(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
+    // "mode=rw": the file is opened for reading and writing where the system allows it,
+    // for reading only where it does not, and never created.
+    db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(m_fileName, "/")) +
+                       QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    if (!db.open())
+        throw EDatabaseError(messageOf(db.lastError()));
+    return db;
+}
+
+void SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    runStatement(query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
+    int keyColumns = 0;
+    QString key;
+    QHash<QString, QString> types;
+    while (query.next()) {
+        types.insert(query.value(0).toString(), query.value(1).toString());
+        if (query.value(2).toInt() > 0) {
+            ++keyColumns;
+            key = query.value(0).toString();
+        }
+    }
+    for (TableField &field : fields) {
+        const QString type = types.value(field.name);
+        field.kind = kindOf(type);
+        // A single INTEGER PRIMARY KEY is the rowid itself: SQLite assigns it.
+        field.readOnly =
+            keyColumns == 1 && field.name == key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+}
+
+QString SqliteEngine::rowIdentity(const QVector<TableField> &fields) const
+{
+    for (const TableField &field : fields) {
+        if (field.readOnly)
+            return quotedIdentifier(field.name); // the rowid under the key's own name
+    }
+    for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
+        const QString name = QString::fromLatin1(candidate);
+        const bool shadowed = std::any_of(fields.begin(), fields.end(), [&](const TableField &field) {
+            return field.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!shadowed)
+            return name;
+    }
+    throw EDatabaseError(QStringLiteral("The table's columns hide its rowid"));
+}
+
+QString SqliteEngine::selectColumn(const TableField &field) const
+{
+    // A text column's bytes as they are stored: the driver would convert every text to UTF-16
+    // one character at a time, where the table decodes only the texts that differ from the
+    // row above, a third of the time at start-up.
+    const QString name = quotedIdentifier(field.name);
+    return field.kind == TableField::Text ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name;
+}
+
+bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
+{
+    // SQLite falls back to reading only where the system refuses to write the file. A write
+    // that touches no row asks it without changing a byte; another program's lock means the
+    // file can be written, so it is not waited for.
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const bool refused = !query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(quotedIdentifier(table))) &&
+                         query.lastError().nativeErrorCode() == QLatin1String("8"); // SQLITE_READONLY
+    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs));
+    return !refused;
+}
+
+QString SqliteEngine::beginWrite() const
+{
+    // Takes the file's write lock at once, waiting out another program's lock for the busy timeout.
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QVariant SqliteEngine::insertedRow(const QSqlQuery &insert)
+{
+    return insert.lastInsertId();
+}
