@@ -28,6 +28,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 HERE = os.path.dirname(os.path.abspath(__file__))
 PICTURES = os.path.join(HERE, "pictures")
 DEPLOY = os.path.join(HERE, "deploy")
+ICONS = os.path.join(HERE, "icons", "hicolor")
 
 LANCZOS = Image.Resampling.LANCZOS
 BICUBIC = Image.Resampling.BICUBIC
@@ -1683,10 +1684,8 @@ ICO_PALETTE = [(0, 0, 0), (45, 18, 72), (88, 44, 130), (126, 76, 176), (166, 120
                (200, 110, 170), (30, 30, 40), (180, 180, 190), (240, 200, 120)]
 
 
-def kiosk_ico():
-    N = 32
-    K = 8
-    s = N * K
+def kiosk_art(s):
+    """The program's icon drawn at s x s pixels with an alpha channel."""
     u = s / 32.0
     art = Image.new("RGBA", (s, s), (0, 0, 0, 0))
     d = ImageDraw.Draw(art)
@@ -1703,6 +1702,13 @@ def kiosk_ico():
         d.ellipse([23.4 * u - 2.4 * r, y - r, 23.4 * u, y + r], fill=(236, 222, 250, 255))
         d.ellipse([23.6 * u, y + 0.6 * u - r, 23.6 * u + 2.4 * r, y + 0.6 * u + r], fill=(205, 172, 238, 255))
     d.ellipse([22 * u, 3.5 * u, 25 * u, 6.5 * u], fill=(236, 222, 250, 255))
+    return art
+
+
+def kiosk_ico():
+    N = 32
+    K = 8
+    art = kiosk_art(N * K)
     small = art.resize((N, N), LANCZOS)
     palimg = Image.new("P", (1, 1))
     flat = []
@@ -1736,6 +1742,23 @@ def kiosk_ico():
     with open(path, "wb") as fh:
         fh.write(icondir + entry + dib)
     return path
+
+
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def desktop_icons():
+    """The menu icons of the installed program: the program's icon in full colour,
+    drawn large once and scaled down to each size of the hicolor theme."""
+    art = kiosk_art(1024)
+    made = []
+    for n in DESKTOP_ICON_SIZES:
+        folder = os.path.join(ICONS, "%dx%d" % (n, n), "apps")
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "laventira.png")
+        art.resize((n, n), LANCZOS).save(path, optimize=True)
+        made.append(path)
+    return made
 
 
 # --------------------------------------------------------------------------
@@ -1990,6 +2013,8 @@ def main():
         made.append(printer_bmp())
         made.append(back_bmp())
         made.append(kiosk_ico())
+    if want("icons") or want("desktop"):
+        made.extend(desktop_icons())
     if want("services"):
         for (fn, W, H, name, kind) in HAIR:
             made.append(service_picture(fn, W, H, name, HAIR_PAL, hair_motif(kind)))

@@ -1,12 +1,16 @@
 // Builds the price list screen in the working directory and opens its table as start-up
-// does, then prints the time the opening took and the resident memory it added.
-// Output: "rows N", "open_ms T", "rss_kb K" (the growth of resident memory over the opening).
+// does, then prints the time the opening took (on the clock and on the processor, which a
+// loaded machine disturbs less) and the resident memory it added; then the time that the
+// file's check alone takes, on a connection of its own.
+// Output: "rows N", "open_ms T", "cpu_ms C", "rss_kb K", "check_ms Q".
 #include "Unit11.h"
 #include "application.h"
+#include "sqliteengine.h"
 #include "table.h"
 
 #include <QElapsedTimer>
-#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
 
 #include <cstdio>
 #include <ctime>
@@ -25,6 +29,13 @@ long residentKb()
     return -1;
 }
 
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -33,14 +44,26 @@ int main(int argc, char **argv)
     TForm11 screen;
     const long before = residentKb();
     QElapsedTimer timer;
-    timespec c0, c1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
+    const double cpuBefore = cpuMs();
     timer.start();
     screen.loaded();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-    std::printf("cpu_ms %.2f\n", (c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const double cpu = cpuMs() - cpuBefore;
     const long after = residentKb();
-    std::printf("rows %d\nopen_ms %.2f\nrss_kb %ld\n", screen.tbl1->recordCount(), ms, after - before);
+    std::printf("rows %d\nopen_ms %.2f\ncpu_ms %.2f\nrss_kb %ld\n", screen.tbl1->recordCount(), ms, cpu,
+                after - before);
+
+    double checkMs = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(QStringLiteral("tavum.mdb"));
+        if (db.open()) {
+            timer.restart();
+            SqliteEngine::checkWhole(db, QFileInfo(QStringLiteral("tavum.mdb")).size());
+            checkMs = double(timer.nsecsElapsed()) / 1e6;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    std::printf("check_ms %.2f\n", checkMs);
     return 0;
 }

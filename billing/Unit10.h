@@ -1,7 +1,7 @@
 #pragma once
 
 #include "category.h"
-#include "gifimage.h"
+#include "gifpicture.h"
 #include "screens.h"
 
 #include <QtGlobal>

@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -10,6 +11,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
 #include <memory>
 
@@ -141,6 +143,74 @@ private:
     int lineHeight = 0;
 };
 
+// Writes the pages of one job on the printer and ends the job, even when writing fails.
+// While the pages are handed over the screens may stay alive.
+void writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive)
+{
+    QPainter painter;
+    try {
+        if (!painter.begin(&printer))
+            throw PrinterIOError();
+        const QFont font = printerTextFont();
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const int ascent = QFontMetrics(font, &printer).ascent();
+        const QList<PrintedPage> pages = layoutPrintedText(lines, printMetrics(&printer));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0 && !printer.newPage())
+                throw PrinterIOError();
+            for (const PrintedText &piece : pages.at(i))
+                painter.drawText(piece.x, piece.y + ascent, piece.text);
+            if (keepScreensAlive)
+                QCoreApplication::processEvents();
+        }
+        if (!painter.end() || printer.printerState() == QPrinter::Error)
+            throw PrinterIOError();
+    } catch (const PrinterIOError &) {
+        if (painter.isActive())
+            painter.end();
+        throw;
+    }
+}
+
+// Whether a document ends as a whole one does: its last cross-reference table stands
+// where its trailer says, and the end-of-file mark follows.
+bool completeDocument(const QByteArray &document)
+{
+    if (!document.startsWith("%PDF-") || !document.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype start = document.lastIndexOf("startxref");
+    if (start < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = document.mid(start + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    return ok && xref >= 0 && xref < start && document.mid(xref, 4) == "xref";
+}
+
+// The print engine writes a job into a spool file in the folder for temporary files
+// (TMPDIR) and hands the queue whatever it managed to write: a write that fails there, on
+// a full file system, goes unnoticed, and the queue gets a cut-off document or nothing.
+// Qt reports none of it, so the same job is first written to a file of the program's own
+// in that folder and read back; only when that is whole does the job go to the queue.
+bool spoolFolderTakes(const QStringList &lines)
+{
+    QTemporaryFile proof(QDir(QDir::tempPath()).filePath(QStringLiteral("kiosk-job-XXXXXX")));
+    if (!proof.open())
+        return false;
+    proof.close();
+    std::unique_ptr<QPrinter> printer = copyOfPrinter();
+    printer->setDocName(QString());
+    printer->setOutputFileName(proof.fileName());
+    try {
+        writeJob(*printer, lines, false);
+    } catch (const PrinterIOError &) {
+        return false;
+    }
+    if (!proof.open())
+        return false;
+    return completeDocument(proof.readAll());
+}
+
 } // namespace
 
 QPrinter &Printer()
@@ -240,29 +310,11 @@ void PrintLines(const QStringList &lines)
     if (printer.printerState() == QPrinter::Active)
         throw EPrinter(QStringLiteral("Printing in progress"));
     printer.setDocName(QString());
-    // Ends the job on the way out, whatever happens while writing.
-    QPainter painter;
     try {
-        if (!painter.begin(&printer))
+        if (!spoolFolderTakes(lines))
             throw PrinterIOError();
-        const QFont font = printerTextFont();
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const int ascent = QFontMetrics(font, &printer).ascent();
-        const QList<PrintedPage> pages = layoutPrintedText(lines, printMetrics(&printer));
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0 && !printer.newPage())
-                throw PrinterIOError();
-            for (const PrintedText &piece : pages.at(i))
-                painter.drawText(piece.x, piece.y + ascent, piece.text);
-            // The screens stay alive while the finished pages go to the print queue.
-            QCoreApplication::processEvents();
-        }
-        if (!painter.end() || printer.printerState() == QPrinter::Error)
-            throw PrinterIOError();
+        writeJob(printer, lines, true);
     } catch (const PrinterIOError &) {
-        if (painter.isActive())
-            painter.end();
         showPrintError();
     }
 }

@@ -31,7 +31,8 @@ void choosePrinter(std::unique_ptr<QPrinter> chosen);
 void forgetPrinter();
 
 // Prints the lines as plain text on the program's printer, one job per call. An
-// input/output failure of the printer ends the job and shows "Error Printing text.";
+// input/output failure of the printer, a spool folder that cannot take the whole job
+// included, ends the job and shows "Error Printing text." with nothing printed;
 // every other failure passes on to the caller. While the pages are handed over the
 // event loop keeps running; a second job meanwhile raises EPrinter "Printing in progress".
 void PrintLines(const QStringList &lines);

@@ -23,8 +23,9 @@ void MediaPlayer::open()
     // The audio library opens its file blocking: a named pipe without a writer would hold
     // start-up for ever, before any time limit of ours is armed. So the file is opened here
     // first, and the library is given that open file, so nothing put under the name
-    // afterwards reaches it. A file that cannot be opened at all, or a folder, is left to the
-    // library, which says so in its own words.
+    // afterwards reaches it. A pipe, device or socket gets the library's own words for a file
+    // it cannot open; a file that cannot be opened at all, or a folder, is left to the
+    // library, which says so itself.
     WorkingFile::Outcome outcome;
     auto file = std::make_unique<WorkingFile>(m_fileName, &outcome);
     if (outcome == WorkingFile::NotRegular)

@@ -1,6 +1,7 @@
 #include "sqliteengine.h"
 
 #include "errors.h"
+#include "filereader.h"
 #include "sqlstatement.h"
 
 #include <QSqlError>
@@ -40,6 +41,17 @@ SqliteEngine::SqliteEngine(const QString &fileName) : m_fileName(fileName)
 
 QSqlDatabase SqliteEngine::connect(const QString &connectionName)
 {
+    // A named pipe or a device is refused before SQLite opens it: reading one could wait for
+    // ever. The descriptor is closed again before SQLite opens the file, so that closing it
+    // cannot drop SQLite's locks on the file.
+    qint64 fileSize = 0;
+    {
+        WorkingFile::Outcome outcome;
+        const WorkingFile file(m_fileName, &outcome);
+        if (outcome == WorkingFile::NotRegular)
+            throw EDatabaseError(QStringLiteral("unable to open database file")); // SQLite's words for it
+        fileSize = file.size();
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
     // "mode=rw": the file is opened for reading and writing where the system allows it,
     // for reading only where it does not, and never created.
@@ -48,7 +60,28 @@ QSqlDatabase SqliteEngine::connect(const QString &connectionName)
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
     if (!db.open())
         throw EDatabaseError(messageOf(db.lastError()));
+    checkWhole(db, fileSize);
     return db;
+}
+
+void SqliteEngine::checkWhole(const QSqlDatabase &db, qint64 fileSize)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    runStatement(query, QStringLiteral("PRAGMA quick_check"));
+    if (!query.next())
+        throw EDatabaseError(messageOf(query.lastError()));
+    QString verdict = query.value(0).toString();
+    if (verdict != QLatin1String("ok")) {
+        const QString heading = QStringLiteral("*** in database main ***\n");
+        if (verdict.startsWith(heading))
+            verdict.remove(0, heading.size());
+        throw EDatabaseError(verdict.section(QLatin1Char('\n'), 0, 0));
+    }
+    runStatement(query, QStringLiteral("PRAGMA page_size"));
+    const qint64 pageSize = query.next() ? query.value(0).toLongLong() : 0;
+    if (pageSize > 0 && fileSize % pageSize != 0)
+        throw EDatabaseError(QStringLiteral("database disk image is malformed")); // SQLite's words for it
 }
 
 void SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)

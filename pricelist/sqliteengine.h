@@ -22,6 +22,11 @@ public:
     QString beginWrite() const override;
     QVariant insertedRow(const QSqlQuery &insert) override;
 
+    // SQLite's own check of the file's structure, and that the file holds whole pages, as
+    // SQLite always writes it: a file cut short or overwritten raises EDatabaseError with
+    // SQLite's first message, before anything is read from it.
+    static void checkWhole(const QSqlDatabase &db, qint64 fileSize);
+
 private:
     QString m_fileName;
     int m_busyTimeoutMs = 2000;

@@ -15,6 +15,8 @@ packages=(
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # the Debian package: its dependencies from the linked libraries, and its validators
+    dpkg-dev lintian desktop-file-utils appstream
     # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)
     postgresql postgresql-client
 )

@@ -6,7 +6,7 @@
 #include "Unit10.h"
 #include "data/bill/gifwriter.h"
 #include "errors.h"
-#include "gifimage.h"
+#include "gifpicture.h"
 #include "widgets.h"
 
 #include <QBuffer>

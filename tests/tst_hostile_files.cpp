@@ -13,7 +13,7 @@
 #include "Unit8.h"
 #include "data/bill/gifwriter.h"
 #include "errors.h"
-#include "gifimage.h"
+#include "gifpicture.h"
 #include "mediaplayer.h"
 #include "widgets.h"
 
@@ -110,9 +110,27 @@ bool makeSocket(const QString &path)
     return bound;
 }
 
+// Damages the good price list in place: cuts it short after so many bytes, or overwrites its
+// second page (the rows of table "1") with bytes of no meaning.
+bool damage(const QString &kind, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    if (kind.startsWith(QLatin1String("cut at ")))
+        return file.resize(kind.mid(7).toLongLong());
+    QByteArray noise(4096, 0);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 37 + 11) & 0xff);
+    return kind == QLatin1String("page 2 overwritten") && file.size() >= 8192 && file.seek(4096) &&
+           file.write(noise) == noise.size();
+}
+
 // Puts a hostile file of the given kind under the name, in place of the good one.
 bool makeHostile(const QString &kind, const QString &path)
 {
+    if (kind.startsWith(QLatin1String("cut at ")) || kind.startsWith(QLatin1String("page ")))
+        return damage(kind, path);
     QFile::remove(path);
     if (kind == QLatin1String("pipe"))
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
@@ -188,8 +206,26 @@ void TestHostileFiles::startupGoesOn_data()
                                           << "gif 0 x 0"
                                           << "Unable to read image data.";
 
-    // The price list's rows ("tavum.mdb" as a pipe, a device, cut short or overwritten)
-    // belong here once its file is checked as it is opened.
+    // The price list: a file that cannot be opened gives the database layer's words for it;
+    // a damaged one, SQLite's first word on what its check found.
+    const QString unopenable = QStringLiteral("unable to open database file.");
+    QTest::newRow("tavum.mdb named pipe") << "tavum.mdb"
+                                          << "pipe" << unopenable;
+    QTest::newRow("tavum.mdb link to /dev/zero") << "tavum.mdb"
+                                                 << "zero" << unopenable;
+    QTest::newRow("tavum.mdb link to /dev/null") << "tavum.mdb"
+                                                 << "null" << unopenable;
+    QTest::newRow("tavum.mdb socket") << "tavum.mdb"
+                                      << "socket" << unopenable;
+    QTest::newRow("tavum.mdb cut at 4,097 bytes") << "tavum.mdb"
+                                                  << "cut at 4097"
+                                                  << "Page 2: free space corruption.";
+    QTest::newRow("tavum.mdb cut at 8,191 bytes") << "tavum.mdb"
+                                                  << "cut at 8191"
+                                                  << "database disk image is malformed.";
+    QTest::newRow("tavum.mdb page 2 overwritten") << "tavum.mdb"
+                                                  << "page 2 overwritten"
+                                                  << "Page 2: btreeInitPage() returns error code 11.";
 }
 
 void TestHostileFiles::startupGoesOn()
@@ -209,11 +245,11 @@ void TestHostileFiles::startupGoesOn()
     clock.start();
     {
         HangWatch watch(QTest::currentDataTag(), 60);
-        startKiosk();
+        startKiosk(2000); // the program's own opening animation, with the screens built beside it
     }
     const qint64 startupMs = clock.elapsed();
     qInfo("start-up took %lld ms", startupMs);
-    QVERIFY2(startupMs < 8000, qPrintable(QString::number(startupMs)));
+    QVERIFY2(startupMs < 10000, qPrintable(QString::number(startupMs)));
 
     // One box, the one for this file.
     QCOMPARE(answerer.texts(), QStringList{expected});
@@ -281,14 +317,22 @@ void TestHostileFiles::startupGoesOn()
     click(toMenu);
     QVERIFY(Form1->isVisible());
 
-    // The price list shows its services.
+    // The price list shows its services; where its file was refused, the six titles over
+    // one empty row.
     auto *priceButton = control<SpeedButton>(Form1, "btn1");
     QVERIFY(priceButton);
     click(priceButton);
     QVERIFY(Form11->isVisible());
     auto *grid = control<QAbstractItemView>(Form11, "dbgrd1");
     QVERIFY(grid);
-    QCOMPARE(grid->model()->rowCount(), 39);
+    const bool pricesRefused = name == QLatin1String("tavum.mdb");
+    QCOMPARE(grid->model()->rowCount(), pricesRefused ? 1 : 39);
+    QCOMPARE(grid->model()->columnCount(), 6);
+    if (pricesRefused) {
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(grid->model()->index(0, c).data().toString(), QString());
+        QCOMPARE(grid->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Цена(тг)"));
+    }
     auto *fromPrices = control<SpeedButton>(Form11, "btn1");
     QVERIFY(fromPrices);
     click(fromPrices);

@@ -21,6 +21,12 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
 namespace {
 
 QStringList numberedLines(int count)
@@ -224,6 +230,62 @@ DialogAnswerer::Action cancel()
     return [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); };
 }
 
+// A spool folder on a file system of its own, tiny and full but for the given room. It is
+// mounted in a mount namespace of the test's own (the main thread's), so nothing outside
+// sees it and it goes with the test. Where mounting is refused, a limit on the size of the
+// files this process writes stands in for the full file system.
+class FullSpoolFolder
+{
+public:
+    FullSpoolFolder(const QString &path, qint64 room) : m_path(path)
+    {
+        QDir().mkpath(path);
+        static bool privateMounts =
+            unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        if (privateMounts && mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=64k") == 0) {
+            m_mounted = true;
+            QFile filler(path + QStringLiteral("/filler"));
+            filler.open(QIODevice::WriteOnly);
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+            if (room > 0)
+                filler.resize(std::max<qint64>(0, filler.size() - room));
+            m_free = freeBytes();
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &m_limit);
+            rlimit limit = m_limit;
+            limit.rlim_cur = rlim_t(room);
+            m_limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            m_free = room;
+        }
+    }
+    ~FullSpoolFolder()
+    {
+        if (m_mounted)
+            umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+        if (m_limited)
+            setrlimit(RLIMIT_FSIZE, &m_limit);
+    }
+    bool ready() const { return m_mounted || m_limited; }
+    qint64 room() const { return m_free; }
+    QString how() const { return m_mounted ? QStringLiteral("tmpfs") : QStringLiteral("file size limit"); }
+
+private:
+    qint64 freeBytes() const
+    {
+        struct statvfs fs;
+        return statvfs(QFile::encodeName(m_path).constData(), &fs) == 0 ? qint64(fs.f_bavail) * fs.f_bsize : -1;
+    }
+    QString m_path;
+    bool m_mounted = false;
+    bool m_limited = false;
+    rlimit m_limit{};
+    qint64 m_free = 0;
+};
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -244,6 +306,8 @@ private slots:
     void twoCopies();
     void emptyBoxPrintsAJobWithoutText();
     void printerErrorShowsErrorPrintingText();
+    void spoolFolderFull_data();
+    void spoolFolderFull();
     void secondPrintWhileHandingOver();
 
 private:
@@ -643,6 +707,57 @@ void TestPrinting::printerErrorShowsErrorPrintingText()
     QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
 
     // Nothing reached the queue, and the printer works again once the device does.
+    answers.clear();
+    showReceipt(QStringLiteral("снова\n"));
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(rowTexts(readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin())),
+             QStringList{QStringLiteral("снова")});
+}
+
+void TestPrinting::spoolFolderFull_data()
+{
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("no room at all") << qint64(0);
+    QTest::newRow("room for the start of the job") << qint64(8192);
+}
+
+void TestPrinting::spoolFolderFull()
+{
+    QFETCH(qint64, room);
+    const QStringList lines = numberedLines(120);
+    showReceipt(receiptText(lines));
+    const QString before = box()->toPlainText();
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    const QString spool = m_workDir->file(QStringLiteral("spool"));
+    DialogAnswerer answers;
+    {
+        FullSpoolFolder full(spool, room);
+        QVERIFY2(full.ready(), "a full spool folder");
+        QVERIFY2(full.room() <= room, qPrintable(QStringLiteral("%1 bytes free").arg(full.room())));
+        qputenv("TMPDIR", QFile::encodeName(spool));
+        answers.pressButton(QStringLiteral("&Yes"));
+        answers.act(printOn(QStringLiteral("capture"), 1));
+        clickPrint();
+        QTRY_COMPARE(answers.seen().size(), 3);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (tmpdir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
+        qInfo("spool folder full by %s", qPrintable(full.how()));
+    }
+    const SeenDialog &error = answers.seen().at(2);
+    QCOMPARE(error.text, QStringLiteral("Error Printing text."));
+    QCOMPARE(error.title, QStringLiteral("Error"));
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(box()->toPlainText(), before);
+
+    // Nothing went to the queue: with room again, the next job is the only one there.
     answers.clear();
     showReceipt(QStringLiteral("снова\n"));
     answers.pressButton(QStringLiteral("&Yes"));

@@ -1,11 +1,10 @@
-#include "screens.h"
+#include "form.h"
 
+#include "navigation.h"
 #include "pictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
-#include <QTabWidget>
 #include <QtMath>
 
 #include <algorithm>
@@ -30,7 +29,6 @@ void pointsToPixels(QWidget *widget)
         widget->setFont(font);
     }
 }
-
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -84,48 +82,11 @@ void Form::closeEvent(QCloseEvent *event)
     // The kiosk never vanishes while it runs: when this is the last screen on view, the
     // main menu returns (shown first, so that it can take the focus from this one).
     const QList<Form *> &list = registry();
-    const bool lastOnView = std::none_of(list.begin(), list.end(),
-                                         [this](const Form *f) { return f != this && f->isVisible(); });
+    const bool lastOnView =
+        std::none_of(list.begin(), list.end(), [this](const Form *f) { return f != this && f->isVisible(); });
     if (lastOnView && mainScreen())
         showScreen(mainScreen());
     hide();
-}
-
-QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
-{
-    const int left = std::max(0, (desktop.width() - outer.width()) / 2);
-    const int top = std::max(0, (desktop.height() - outer.height()) / 2);
-    return desktop.topLeft() + QPoint(left, top);
-}
-
-void showScreen(Form *screen)
-{
-    // The main screen is already on view from its opening animation; its first showing
-    // still places it.
-    if (!screen->shownBefore()) {
-        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        screen->move(firstShowPosition(screen->outerSize(), desktop));
-    }
-    if (!screen->isVisible())
-        screen->show();
-    screen->markShown();
-    screen->raise();
-    screen->activateWindow();
-}
-
-void hideScreen(Form *screen)
-{
-    screen->hide();
-}
-
-void closeScreen(Form *screen)
-{
-    screen->close();
-}
-
-void setTabPage(QTabWidget *pageControl, QWidget *page)
-{
-    pageControl->setCurrentWidget(page);
 }
 
 bool anyScreenVisible()

@@ -1,0 +1,317 @@
+#!/usr/bin/env bash
+# The Debian package as a salon's PC gets it: built by CPack from the build folder, its file
+# list and dependencies, lintian, desktop-file-validate and appstreamcli, then unpacked into
+# a throw-away root (dpkg -x: installing on this machine would change the system every other
+# test runs on) and started through its launcher with fresh home folders on this X display.
+# Usage: package-test.sh BUILD_DIR X11WINDOW
+set -uo pipefail
+build=$1 x11window=$2
+package=laventira
+title="ЛАВЕНТИРА"
+
+tmp=$(mktemp -d)
+chmod 755 "$tmp" # an unprivileged user runs the unpacked launcher too
+program_pid=
+cleanup() {
+    [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+passed=0 failed=0
+pass() { passed=$((passed + 1)); }
+fail() {
+    echo "FAIL: $*"
+    failed=$((failed + 1))
+}
+finish() {
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+}
+# check DESCRIPTION COMMAND...: one check that passes when the command succeeds.
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass; else fail "$what"; fi
+}
+
+# --- the package -----------------------------------------------------------------------
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
+    cat "$tmp/cpack.log"
+    fail "cpack did not build the package"
+    finish
+fi
+debs=("$tmp"/out/*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+    finish
+fi
+deb=${debs[0]}
+echo "package: $(basename "$deb")"
+
+# Every file the package must hold, with its mode; the package holds no other file.
+expected_files=$(
+    cat <<EOF
+-rwxr-xr-x ./usr/bin/$package
+-rwxr-xr-x ./usr/lib/$package/Project1
+-rw-r--r-- ./usr/share/$package/1.mp3
+-rw-r--r-- ./usr/share/$package/1.gif
+-rw-r--r-- ./usr/share/$package/tavum.mdb
+-rw-r--r-- ./usr/share/applications/kz.laventira.kiosk.desktop
+-rw-r--r-- ./usr/share/metainfo/kz.laventira.kiosk.metainfo.xml
+-rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/$package.png
+-rw-r--r-- ./usr/share/icons/hicolor/32x32/apps/$package.png
+-rw-r--r-- ./usr/share/icons/hicolor/48x48/apps/$package.png
+-rw-r--r-- ./usr/share/icons/hicolor/64x64/apps/$package.png
+-rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/$package.png
+-rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/$package.png
+-rw-r--r-- ./usr/share/man/man1/$package.1.gz
+-rw-r--r-- ./usr/share/doc/$package/copyright
+-rw-r--r-- ./usr/share/doc/$package/changelog.gz
+-rw-r--r-- ./usr/share/doc/$package/examples/$package-autostart.desktop
+EOF
+)
+listing=$(dpkg-deb -c "$deb")
+files=$(awk '$1 !~ /^d/ { print $1, $6 }' <<<"$listing" | sort)
+check "the package's files and modes differ from the table:
+$(diff <(sort <<<"$expected_files") <(echo "$files"))" \
+    test "$(sort <<<"$expected_files")" = "$files"
+check "a file of the package is not owned by root:
+$(awk '$2 != "root/root"' <<<"$listing")" test -z "$(awk '$2 != "root/root"' <<<"$listing")"
+check "a path of the package lies outside /usr:
+$(awk '$6 !~ /^\.\/usr\//' <<<"$listing")" test -z "$(awk '$6 != "./" && $6 !~ /^\.\/usr\//' <<<"$listing")"
+build_name=$(basename "$(readlink -f "$build")")
+check "a path of the package names the build folder" test -z "$(awk -v b="$build_name" 'index($6, b)' <<<"$listing")"
+check "the package enables its autostart entry" test -z "$(grep -E '/etc/xdg/autostart|/autostart/' <<<"$listing")"
+
+# Nothing of the package runs at installation, upgrade or removal, so nothing of it can
+# touch a user's working folder then.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+check "the package has maintainer scripts: $control" \
+    test -z "$(grep -E 'preinst|postinst|prerm|postrm|config|triggers' <<<"$control")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Depends: $depends"
+echo "Recommends: $recommends"
+for needed in gstreamer1.0-plugins-good gstreamer1.0-plugins-base libqt6sql6-sqlite fonts-liberation fonts-wine \
+    libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
+    check "Depends lacks $needed" grep -qE "(^|, )$needed( |,|$)" <<<"$depends"
+done
+check "Recommends lacks Qt's PostgreSQL driver" grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<<"$recommends"
+for tool in cmake g\\+\\+ gcc make pkg-config '[a-z0-9.+-]*-dev' xvfb xauth lintian desktop-file-utils appstream \
+    cups-daemon poppler-utils sqlite3 python3-pil lame dpkg-dev fakeroot; do
+    check "Depends or Recommends names the build or test package $tool" \
+        test -z "$(grep -E "(^|, )$tool( |,|$)" <<<"$depends, $recommends")"
+done
+
+# --- the validators --------------------------------------------------------------------
+if lintian --fail-on error,warning --display-info "$deb" >"$tmp/lintian.log" 2>&1; then
+    pass
+else
+    fail "lintian reported an error or a warning"
+fi
+grep -v 'running with root privileges' "$tmp/lintian.log" | sed 's/^/lintian: /'
+
+root=$tmp/root
+dpkg -x "$deb" "$root"
+check "desktop-file-validate rejected the menu entry" \
+    desktop-file-validate "$root/usr/share/applications/kz.laventira.kiosk.desktop"
+check "desktop-file-validate rejected the autostart example" \
+    desktop-file-validate "$root/usr/share/doc/$package/examples/$package-autostart.desktop"
+check "appstreamcli rejected the metainfo" \
+    appstreamcli validate --no-net --strict "$root/usr/share/metainfo/kz.laventira.kiosk.metainfo.xml"
+entry=$root/usr/share/applications/kz.laventira.kiosk.desktop
+check "the menu entry is not called $title" grep -qx "Name=$title" "$entry"
+check "the menu entry does not start the launcher" grep -qx "Exec=$package" "$entry"
+check "the menu entry's icon is not the package's" grep -qx "Icon=$package" "$entry"
+check "the menu entry does not name the main window's class" grep -qx "StartupWMClass=Project1" "$entry"
+check "the metainfo names no screenshot" grep -q '<screenshot type="default">' \
+    "$root/usr/share/metainfo/kz.laventira.kiosk.metainfo.xml"
+check "the metainfo does not launch the menu entry" \
+    grep -q '<launchable type="desktop-id">kz.laventira.kiosk.desktop</launchable>' \
+    "$root/usr/share/metainfo/kz.laventira.kiosk.metainfo.xml"
+for size in 16 32 48 64 128 256; do
+    icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$package.png
+    # A PNG's signature, then the header chunk with the width and height (big-endian).
+    header=$(od -An -tu1 -N24 "$icon" | tr -s ' \n' ' ')
+    check "the ${size}-pixel icon is not a ${size}x$size PNG: $header" \
+        test "$header" = " 137 80 78 71 13 10 26 10 0 0 0 13 73 72 68 82 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256)) "
+done
+
+# --- the launcher ----------------------------------------------------------------------
+launcher=$root/usr/bin/$package
+seed=$root/usr/share/$package
+price_query="SELECT \"Цена(тг)\" FROM \"1\" WHERE \"Код\" = 1;"
+
+# A working folder seeded exactly with the package's three files and nothing else.
+seeded() {
+    local dir=$1
+    [ "$(ls -A "$dir" 2>/dev/null | sort | tr '\n' ' ')" = "1.gif 1.mp3 tavum.mdb " ] || {
+        echo "the working folder $dir holds: $(ls -A "$dir" 2>&1 | tr '\n' ' ')"
+        return 1
+    }
+}
+same_as_package() {
+    cmp -s "$seed/$2" "$1/$2" || {
+        echo "$1/$2 differs from the package's"
+        return 1
+    }
+}
+
+# start_kiosk LOG: starts the launcher with the current environment, waits for the main
+# menu to come up in the centre, checks the program runs in WORK, then closes the main
+# window and expects a clean exit.
+start_kiosk() {
+    local log=$1 rc
+    "$launcher" >"$log" 2>&1 &
+    program_pid=$!
+    if ! "$x11window" wait "$title" 90 >"$log.window" 2>&1; then
+        fail "the main menu did not come up: $(cat "$log.window"); the program said: $(cat "$log")"
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+        program_pid=
+        return 1
+    fi
+    pass
+    echo "main menu on view: $(cat "$log.window")"
+    check "the main window's class is not Project1 Project1, which the menu entry names" \
+        test "$(cut -d' ' -f2- "$log.window")" = "Project1 Project1 "
+    check "the program does not run in $work" test "$(readlink "/proc/$program_pid/cwd")" = "$work"
+    check "the program is not the package's Project1" \
+        test "$(readlink "/proc/$program_pid/exe")" = "$root/usr/lib/$package/Project1"
+    # A close that comes within a moment of start-up's end is now and then lost (the main
+    # menu stays on view and a second close ends the program), so a close is repeated
+    # while the window is still there.
+    local closes=0
+    while [ "$closes" -lt 5 ] && kill -0 "$program_pid" 2>/dev/null; do
+        "$x11window" close "$title" 2>/dev/null || break
+        closes=$((closes + 1))
+        for _ in $(seq 1 30); do
+            kill -0 "$program_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    check "the main window could not be asked to close" test "$closes" -gt 0
+    [ "$closes" -le 1 ] || echo "the main window needed $closes closes"
+    if kill -0 "$program_pid" 2>/dev/null; then
+        fail "the program did not end after its main window was closed"
+        kill "$program_pid"
+    fi
+    wait "$program_pid"
+    rc=$?
+    program_pid=
+    check "the program ended with status $rc after its main window was closed: $(cat "$log")" test "$rc" -eq 0
+}
+
+# First start with a fresh home: the folder is made and seeded.
+home=$tmp/home1
+mkdir "$home"
+work=$home/.local/share/$package
+export HOME=$home
+unset XDG_DATA_HOME
+start_kiosk "$tmp/start1.log"
+check "the first start did not seed the working folder" seeded "$work"
+for f in 1.mp3 1.gif tavum.mdb; do check "first start: $f" same_as_package "$work" "$f"; done
+check "the first start left more than the working folder in $home/.local/share: $(ls -A "$home/.local/share")" \
+    test "$(ls -A "$home/.local/share")" = "$package"
+
+# Second start: the salon's edited price list stays, the music and the picture are renewed.
+sqlite3 "$work/tavum.mdb" "UPDATE \"1\" SET \"Цена(тг)\" = 4321 WHERE \"Код\" = 1;"
+printf 'not music' >"$work/1.mp3"
+printf 'not a picture' >"$work/1.gif"
+start_kiosk "$tmp/start2.log"
+price=$(sqlite3 "$work/tavum.mdb" "$price_query")
+check "the second start replaced the edited price list (price $price)" test "$price" = 4321
+check "the second start left other files in the working folder" seeded "$work"
+for f in 1.mp3 1.gif; do check "second start: $f" same_as_package "$work" "$f"; done
+
+# XDG_DATA_HOME, where set, holds the working folder.
+home=$tmp/home2
+mkdir "$home"
+export HOME=$home XDG_DATA_HOME=$tmp/xdg-data
+work=$XDG_DATA_HOME/$package
+start_kiosk "$tmp/start3.log"
+check "the start with XDG_DATA_HOME did not seed $work" seeded "$work"
+check "the start with XDG_DATA_HOME made a working folder in the home folder" test ! -e "$home/.local/share/$package"
+unset XDG_DATA_HOME
+
+# The failures: a desktop notification stands in for notify-send, which records the message.
+mkdir -p "$tmp/bin" "$tmp/notes"
+chmod 1777 "$tmp/notes"
+cat >"$tmp/bin/notify-send" <<EOF
+#!/bin/sh
+printf '%s\n' "\$@" >>"$tmp/notes/notify.log"
+EOF
+chmod 755 "$tmp/bin/notify-send"
+
+# run_failing DESCRIPTION HOME [as-nobody] [file-limit]: runs the launcher where it must
+# fail; expects status 1, one line on standard error naming the folder, the same message
+# as a notification, and no program started.
+run_failing() {
+    local what=$1 home=$2 user=$3 limit=$4 rc
+    rm -f "$tmp/notes/notify.log"
+    local run=(env "HOME=$home" "PATH=$tmp/bin:$PATH" "DISPLAY=$DISPLAY" "$launcher")
+    if [ "$user" = nobody ]; then
+        run=(setpriv --reuid=65534 --regid=65534 --clear-groups "${run[@]}")
+    fi
+    if [ -n "$limit" ]; then
+        (
+            ulimit -f "$limit"
+            exec "${run[@]}"
+        ) >"$tmp/fail.out" 2>"$tmp/fail.err"
+    else
+        "${run[@]}" >"$tmp/fail.out" 2>"$tmp/fail.err"
+    fi
+    rc=$?
+    echo "$what: status $rc: $(cat "$tmp/fail.err")"
+    check "$what: status $rc, not 1" test "$rc" -eq 1
+    check "$what: not one line on standard error" test "$(wc -l <"$tmp/fail.err")" -eq 1
+    check "$what: the message does not name the folder" grep -qF "$home/.local/share/$package" "$tmp/fail.err"
+    check "$what: no desktop notification with the message" \
+        grep -qF "$(cat "$tmp/fail.err")" "$tmp/notes/notify.log"
+    check "$what: the program started" test ! -s "$tmp/fail.out"
+}
+
+# Root may write anywhere, so a read-only home is made for an unprivileged user.
+as=self
+[ "$(id -u)" -ne 0 ] || as=nobody
+readonly_home() {
+    mkdir -p "$1"
+    if [ "$as" = self ]; then chmod 555 "$1"; else chmod 755 "$1"; fi
+}
+
+home=$tmp/home-readonly
+readonly_home "$home"
+run_failing "read-only home" "$home" "$as" ""
+check "the read-only home got something: $(ls -A "$home")" test -z "$(ls -A "$home")"
+
+# A working folder that can no longer be written keeps the salon's price list.
+home=$tmp/home-readonly-folder
+mkdir -p "$home/.local/share"
+cp -r "$tmp/home1/.local/share/$package" "$home/.local/share/"
+if [ "$as" = self ]; then chmod 555 "$home/.local/share/$package"; fi
+run_failing "read-only working folder" "$home" "$as" ""
+check "read-only working folder: its price list changed" \
+    cmp -s "$tmp/home1/.local/share/$package/tavum.mdb" "$home/.local/share/$package/tavum.mdb"
+check "read-only working folder: files were added or lost" seeded "$home/.local/share/$package"
+chmod 755 "$home/.local/share/$package"
+
+# A full disk (here a limit on the size of a written file) during the first start leaves
+# no folder at all, and during a later start leaves every file as it was.
+home=$tmp/home-full
+mkdir "$home"
+run_failing "disk full at the first start" "$home" self 64
+check "disk full at the first start: a folder was left: $(ls -A "$home/.local/share" 2>&1)" \
+    test -z "$(ls -A "$home/.local/share" 2>/dev/null)"
+mkdir -p "$home/.local/share/$package"
+cp "$tmp/home1/.local/share/$package/tavum.mdb" "$home/.local/share/$package/"
+printf 'old music' >"$home/.local/share/$package/1.mp3"
+printf 'old picture' >"$home/.local/share/$package/1.gif"
+run_failing "disk full at a later start" "$home" self 64
+check "disk full at a later start: the music was half replaced" \
+    test "$(cat "$home/.local/share/$package/1.mp3")" = "old music"
+check "disk full at a later start: files were added or lost" seeded "$home/.local/share/$package"
+
+finish

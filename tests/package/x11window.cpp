@@ -1,0 +1,147 @@
+// Finds the kiosk's main window on the X display the way a person sees it and closes it
+// the way the window's close button does, for the test of the installed package.
+//
+//   x11window wait TITLE SECONDS   waits until a window with this title is on view at the
+//                                  centre of the screen, where the kiosk puts its main menu
+//                                  when start-up has ended; prints its geometry and class
+//   x11window close TITLE          asks that window to close (WM_DELETE_WINDOW)
+//
+// Exit status 0 on success, 1 when no such window is found in time, 2 on a usage error.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return result;
+}
+
+std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
+{
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 1024), nullptr);
+    std::string result;
+    if (reply) {
+        result.assign(static_cast<const char *>(xcb_get_property_value(reply)),
+                      size_t(xcb_get_property_value_length(reply)));
+        std::free(reply);
+    }
+    return result;
+}
+
+struct Found {
+    xcb_window_t window = XCB_WINDOW_NONE;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string wmClass;
+};
+
+// The viewable top-level window with this title (_NET_WM_NAME), if there is one.
+Found find(xcb_connection_t *c, xcb_window_t root, const std::string &title)
+{
+    Found found;
+    const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+    if (!tree)
+        return found;
+    const xcb_window_t *children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+        const xcb_window_t w = children[i];
+        xcb_get_window_attributes_reply_t *attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (!viewable || property(c, w, netWmName, utf8) != title)
+            continue;
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+        if (!geometry)
+            continue;
+        found.window = w;
+        found.x = geometry->x;
+        found.y = geometry->y;
+        found.width = geometry->width;
+        found.height = geometry->height;
+        std::free(geometry);
+        found.wmClass = property(c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+        for (char &ch : found.wmClass)
+            if (ch == '\0')
+                ch = ' ';
+        break;
+    }
+    std::free(tree);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || (std::strcmp(argv[1], "wait") != 0 && std::strcmp(argv[1], "close") != 0)) {
+        std::fprintf(stderr, "usage: x11window wait TITLE SECONDS | close TITLE\n");
+        return 2;
+    }
+    const bool wait = std::strcmp(argv[1], "wait") == 0;
+    const std::string title = argv[2];
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "x11window: cannot open the display\n");
+        return 1;
+    }
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+
+    if (!wait) {
+        const Found found = find(c, screen->root, title);
+        if (found.window == XCB_WINDOW_NONE) {
+            std::fprintf(stderr, "x11window: no window \"%s\" on view\n", title.c_str());
+            return 1;
+        }
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = found.window;
+        event.type = atom(c, "WM_PROTOCOLS");
+        event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c, 0, found.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(c);
+        xcb_disconnect(c);
+        return 0;
+    }
+
+    // Without a window manager a window has no frame; the kiosk centres its main menu with
+    // the frame it is designed for (16 x 39 pixels) counted in.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(argc > 3 ? std::atoi(argv[3]) : 60);
+    Found last;
+    do {
+        last = find(c, screen->root, title);
+        if (last.window != XCB_WINDOW_NONE) {
+            const int left = std::max(0, (screen->width_in_pixels - (last.width + 16)) / 2);
+            const int top = std::max(0, (screen->height_in_pixels - (last.height + 39)) / 2);
+            if (std::abs(last.x - left) <= 2 && std::abs(last.y - top) <= 2) {
+                std::printf("%dx%d+%d+%d %s\n", last.width, last.height, last.x, last.y, last.wmClass.c_str());
+                xcb_disconnect(c);
+                return 0;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    if (last.window == XCB_WINDOW_NONE)
+        std::fprintf(stderr, "x11window: no window \"%s\" came on view\n", title.c_str());
+    else
+        std::fprintf(stderr, "x11window: \"%s\" stayed at %dx%d+%d+%d, not at the centre\n", title.c_str(), last.width,
+                     last.height, last.x, last.y);
+    xcb_disconnect(c);
+    return 1;
+}
