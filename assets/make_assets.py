@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Generates the kiosk's placeholder artwork, icons, background music and the
-receipt animation, plus assets.qrc.
+bill screen's animation, plus assets.qrc.
 
 Every picture carries the Russian name of what it shows, so the salon can see
 at a glance which file to swap for a real photograph later.  The output is
@@ -1762,10 +1762,10 @@ def desktop_icons():
 
 
 # --------------------------------------------------------------------------
-# animation for the receipt screen
+# animation for the bill screen (1.gif, shown in its picture img1)
 # --------------------------------------------------------------------------
 
-def receipt_gif():
+def bill_gif():
     W, H = 240, 326
     S = 2
     w, h = W * S, H * S
@@ -2025,7 +2025,7 @@ def main():
         for (fn, W, H, name, kind) in COSMO:
             made.append(service_picture(fn, W, H, name, COSMO_PAL, cosmo_motif(kind)))
     if want("gif"):
-        made.append(receipt_gif())
+        made.append(bill_gif())
     if want("music"):
         made.append(make_music())
     made.append(write_qrc())

@@ -12,6 +12,7 @@
 #include "Unit7.h"
 #include "Unit8.h"
 #include "Unit9.h"
+#include "accessibility.h"
 #include "errors.h"
 #include "guard.h"
 
@@ -176,6 +177,7 @@ void createScreens()
     Form1->betweenFrames = nullptr;
     while (buildNextScreen()) {
     }
+    describeScreens();
     for (const std::exception_ptr &error : building.held)
         guarded([&error] { std::rethrow_exception(error); });
     building.held.clear();

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 DialogAnswerer::DialogAnswerer(QObject *parent) : QObject(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::poll);
@@ -90,8 +93,19 @@ QString saveScreenshot(QWidget *widget, const QString &name)
     const QString path = QStringLiteral(KIOSK_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     QWidget *window = widget->window();
     QApplication::processEvents();
-    window->grab().save(path);
+    const QPixmap picture = window->grab();
+    if (picture.isNull() || !picture.save(path)) {
+        QTest::qFail(qPrintable(QStringLiteral("screenshot %1 could not be saved").arg(path)), __FILE__, __LINE__);
+        return QString();
+    }
     return path;
+}
+
+void endAfterMissingControl()
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void closeLeftoverDialogs()

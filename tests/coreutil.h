@@ -22,7 +22,11 @@
         KioskApplication app(argc, argv);                                                                              \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        try {                                                                                                          \
+            return QTest::qExec(&tc, argc, argv);                                                                      \
+        } catch (const MissingControl &) {                                                                             \
+            endAfterMissingControl();                                                                                  \
+        }                                                                                                              \
     }
 
 // One dialog met while a test ran.
@@ -65,17 +69,33 @@ private:
 // active window and the focus is inside it. Null when that does not happen in five seconds.
 QWidget *settledFocus(QWidget *dialog);
 
-// Saves a picture of the widget's window for a person to look at.
+// Ends the test program after control() has failed the test: the screens that the test
+// left behind are not taken down.
+[[noreturn]] void endAfterMissingControl();
+
+// Saves a picture of the widget's window for a person to look at; a picture that cannot be
+// taken or saved fails the test (and gives an empty path).
 QString saveScreenshot(QWidget *widget, const QString &name);
 
 // Closes any modal dialog still open.
 void closeLeftoverDialogs();
 
-// Finds a named control of a screen, failing the test when it is missing.
-template <typename T> T *control(QObject *screen, const char *name)
+// Thrown by control() once it has failed the test: a test cannot go on without its
+// control, and KIOSK_TEST_MAIN ends the test program with the failure.
+struct MissingControl {
+};
+
+// Finds a named control of a screen. A wrong name fails the test at the caller's line and
+// stops the test program.
+template <typename T>
+T *control(QObject *screen, const char *name, const char *file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    T *child = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!child)
-        qWarning("control %s not found in %s", name, qPrintable(screen->objectName()));
+    T *child = screen ? screen->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    if (!child) {
+        const QByteArray message = QByteArrayLiteral("control ") + name + " not found in " +
+                                   (screen ? screen->objectName().toUtf8() : QByteArrayLiteral("no screen"));
+        QTest::qFail(message.constData(), file, line);
+        throw MissingControl();
+    }
     return child;
 }

@@ -70,3 +70,26 @@ QString receiptText(const QStringList &lines)
 {
     return lines.join(u'\n') + u'\n';
 }
+
+Form *screenNo(int n)
+{
+    for (Form *screen : Form::screens())
+        if (screen->objectName() == QStringLiteral("Form%1").arg(n))
+            return screen;
+    return nullptr;
+}
+
+QString describeLook(const QFont &font, const QColor &colour)
+{
+    return QStringLiteral("%1 %2px%3%4 %5")
+        .arg(font.family())
+        .arg(font.pixelSize())
+        .arg(font.bold() ? QStringLiteral(" bold") : QString())
+        .arg(font.italic() ? QStringLiteral(" italic") : QString())
+        .arg(colour.name());
+}
+
+QString lookOf(const QWidget *widget, QPalette::ColorRole role)
+{
+    return describeLook(widget->font(), widget->palette().color(QPalette::Active, role));
+}

@@ -8,6 +8,13 @@
 
 #include "coreutil.h"
 
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+
+class Form;
+class QWidget;
+
 // A fresh working directory holding the files the kiosk reads at start-up.
 class WorkDir
 {
@@ -33,3 +40,12 @@ void stopKiosk();
 const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
+
+// The screen FormN by its number, from the screen registry; null when it does not exist.
+Form *screenNo(int n);
+
+// How a text looks, as one string: font family, character height in pixels, bold, italic
+// and colour ("Times New Roman 21px bold #000080").
+QString describeLook(const QFont &font, const QColor &colour);
+// How a control's text looks, in the colour of the given role.
+QString lookOf(const QWidget *widget, QPalette::ColorRole role);

@@ -45,8 +45,8 @@ class TestBill : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void integerConversion_data();
     void integerConversion();
@@ -64,8 +64,12 @@ private:
     std::unique_ptr<DialogAnswerer> m_answerer;
 };
 
-void TestBill::initTestCase()
+// Every test starts from a fresh start-up with the bill screen on view; the conversion's
+// table needs no screen.
+void TestBill::init()
 {
+    if (QTest::currentTestFunction() == QLatin1String("integerConversion"))
+        return;
     m_dir = std::make_unique<WorkDir>();
     // The salon's own picture when it is there, a drawn one otherwise.
     if (!QFile::exists(m_dir->file(QStringLiteral("1.gif")))) {
@@ -87,7 +91,7 @@ void TestBill::initTestCase()
     m_answerer->clear();
 }
 
-void TestBill::cleanupTestCase()
+void TestBill::cleanup()
 {
     stopKiosk();
     m_answerer.reset();
@@ -228,7 +232,7 @@ void TestBill::screenAsDesigned()
         QCOMPARE(label->palette().color(QPalette::WindowText), colour);
         QVERIFY(!label->autoFillBackground());
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-        // The fields keep their texts all through this test program; this row runs first.
+        // A fresh bill shows "0" in every field.
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->palette().color(QPalette::Text), colour);
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(240, 240, 240));

@@ -46,36 +46,13 @@ Look tnr(int px, bool bold, bool italic, const QColor &colour)
 }
 const Look screenFont{QStringLiteral("Tahoma"), 11, false, false, clBlack};
 
-QString describe(const QFont &font, const QColor &colour)
-{
-    return QStringLiteral("%1 %2px%3%4 %5")
-        .arg(font.family())
-        .arg(font.pixelSize())
-        .arg(font.bold() ? QStringLiteral(" bold") : QString())
-        .arg(font.italic() ? QStringLiteral(" italic") : QString())
-        .arg(colour.name());
-}
-
 QString describe(const Look &look)
 {
     QFont font(look.family);
     font.setPixelSize(look.px);
     font.setBold(look.bold);
     font.setItalic(look.italic);
-    return describe(font, look.colour);
-}
-
-QString lookOf(const QWidget *w, QPalette::ColorRole role)
-{
-    return describe(w->font(), w->palette().color(QPalette::Active, role));
-}
-
-Form *screenNo(int n)
-{
-    for (Form *screen : Form::screens())
-        if (screen->objectName() == QStringLiteral("Form%1").arg(n))
-            return screen;
-    return nullptr;
+    return describeLook(font, look.colour);
 }
 
 Form *chooserOf(int detail)
@@ -539,7 +516,7 @@ void TestCatalogue::detailScreens()
     QVERIFY(!detail->isVisible());
     QCOMPARE(detail->windowTitle(), caption);
     QCOMPARE(detail->outerSize(), outer);
-    QCOMPARE(describe(detail->font(), detail->palette().color(QPalette::WindowText)), describe(screenFont));
+    QCOMPARE(describeLook(detail->font(), detail->palette().color(QPalette::WindowText)), describe(screenFont));
     QTabWidget *pgc1 = pagesOf(screen);
     QVERIFY(pgc1);
     QCOMPARE(pgc1->parentWidget(), detail);
@@ -785,7 +762,7 @@ void TestCatalogue::closingWritesNothing()
 void TestCatalogue::looksAsDesigned()
 {
     for (int screen : {3, 5, 7, 9}) {
-        for (const QString page : {QStringLiteral("ts1"), QStringLiteral("ts2"), QStringLiteral("ts3")}) {
+        for (const QString &page : {QStringLiteral("ts1"), QStringLiteral("ts2"), QStringLiteral("ts3")}) {
             openPage(screen, page);
             QVERIFY(QTest::qWaitForWindowExposed(screenNo(screen)));
             QVERIFY(!saveScreenshot(screenNo(screen), QStringLiteral("Form%1_%2").arg(screen).arg(page)).isEmpty());

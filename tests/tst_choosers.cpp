@@ -27,25 +27,6 @@
 
 namespace {
 
-Form *screenNo(int n)
-{
-    for (Form *screen : Form::screens())
-        if (screen->objectName() == QStringLiteral("Form%1").arg(n))
-            return screen;
-    return nullptr;
-}
-
-QString look(const QWidget *w, QPalette::ColorRole role)
-{
-    const QFont f = w->font();
-    return QStringLiteral("%1 %2px%3%4 %5")
-        .arg(f.family())
-        .arg(f.pixelSize())
-        .arg(f.bold() ? QStringLiteral(" bold") : QString())
-        .arg(f.italic() ? QStringLiteral(" italic") : QString())
-        .arg(w->palette().color(QPalette::Active, role).name());
-}
-
 // The main menu's button that leads to a chooser.
 const char *menuButtonFor(int chooser)
 {
@@ -242,13 +223,13 @@ void TestChoosers::choosers()
     QCOMPARE(lbl1->text(), heading);
     QCOMPARE(lbl1->pos(), headingPos);
     QCOMPARE(lbl1->size(), lbl1->sizeHint());
-    QCOMPARE(look(lbl1, QPalette::WindowText), headingLook);
+    QCOMPARE(lookOf(lbl1, QPalette::WindowText), headingLook);
 
     auto *rg1 = control<QGroupBox>(chooser, "rg1");
     QCOMPARE(rg1->geometry(), frameBounds);
     QCOMPARE(rg1->title(), QString());
     QVERIFY(rg1->findChildren<QWidget *>().isEmpty());
-    QCOMPARE(look(rg1, QPalette::WindowText), frameLook);
+    QCOMPARE(lookOf(rg1, QPalette::WindowText), frameLook);
 
     for (int i = 0; i < 3; ++i) {
         auto *rb = control<RadioOption>(chooser, QByteArray("rb" + QByteArray::number(i + 1)).constData());
@@ -256,14 +237,14 @@ void TestChoosers::choosers()
         QCOMPARE(rb->parentWidget(), chooser);
         QCOMPARE(rb->text(), options.at(i));
         QCOMPARE(rb->geometry(), optionBounds.at(i));
-        QCOMPARE(look(rb, QPalette::WindowText), optionLook);
+        QCOMPARE(lookOf(rb, QPalette::WindowText), optionLook);
         QVERIFY(!rb->isChecked());
     }
 
     auto *btn1 = control<QPushButton>(chooser, "btn1");
     QCOMPARE(btn1->text(), QStringLiteral("Меню"));
     QCOMPARE(btn1->geometry(), menuBounds);
-    QCOMPARE(look(btn1, QPalette::ButtonText), menuLook);
+    QCOMPARE(lookOf(btn1, QPalette::ButtonText), menuLook);
     QCOMPARE(bool(btn1->focusPolicy() & Qt::TabFocus), menuTabStop);
 
     enterChooser(screen);

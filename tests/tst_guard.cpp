@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -134,6 +135,12 @@ private slots:
     void handlerThatSucceedsShowsNothing();
     void guardedReportsTheOutcome();
     void memberFunctionsTakeTheSignalsArguments();
+
+    // The test tools' own failures, each seen from a second run of this program.
+    void toolFailuresFailTheTest_data();
+    void toolFailuresFailTheTest();
+    void wrongControlName();
+    void unsavableScreenshot();
 };
 
 void TestGuard::cleanup()
@@ -292,12 +299,68 @@ void TestGuard::memberFunctionsTakeTheSignalsArguments()
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("Printing in progress.")});
 }
 
+void TestGuard::toolFailuresFailTheTest_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong control name") << "wrongControlName"
+                                        << "control nosuch not found in window";
+    QTest::newRow("unsavable screenshot") << "unsavableScreenshot"
+                                          << "could not be saved";
+}
+
+void TestGuard::toolFailuresFailTheTest()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, message);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KIOSK_TOOL_FAILURE"), function);
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {function});
+    QVERIFY(run.waitForFinished(60000));
+    const QString output = QString::fromUtf8(run.readAll());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(run.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : TestGuard::") + function + QStringLiteral("() ")),
+             qPrintable(output));
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("went on")), qPrintable(output));
+}
+
+// Run only as the second run of toolFailuresFailTheTest.
+void TestGuard::wrongControlName()
+{
+    if (qEnvironmentVariable("KIOSK_TOOL_FAILURE") != QLatin1String("wrongControlName"))
+        QSKIP("runs only inside toolFailuresFailTheTest");
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    control<QPushButton>(&window, "nosuch")->click();
+    qInfo("went on");
+}
+
+void TestGuard::unsavableScreenshot()
+{
+    if (qEnvironmentVariable("KIOSK_TOOL_FAILURE") != QLatin1String("unsavableScreenshot"))
+        QSKIP("runs only inside toolFailuresFailTheTest");
+    QWidget window;
+    window.resize(50, 50);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(saveScreenshot(&window, QStringLiteral("no/such/folder/shot")).isEmpty());
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestGuard tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    try {
+        return QTest::qExec(&tc, argc, argv);
+    } catch (const MissingControl &) {
+        endAfterMissingControl();
+    }
 }
 
 #include "tst_guard.moc"

@@ -256,7 +256,7 @@ void TestPriceList::looksAsDesigned()
     QCOMPARE(Form11->ui->btn1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(Form11->ui->img1->focusPolicy(), Qt::NoFocus);
     QCOMPARE(Form11->ui->lbl1->focusPolicy(), Qt::NoFocus);
-    QVERIFY(g->hasFocus());
+    QTRY_VERIFY(g->hasFocus());
 
     // Six fixed columns with their widths and the table's titles; fonts and colours.
     QCOMPARE(g->columnCount(), 6);
@@ -402,7 +402,7 @@ void TestPriceList::cellEditorOpens()
     QVERIFY(g->isEditing());
     QCOMPARE(g->cellEditor()->text(), editorText);
     QCOMPARE(g->cellEditor()->selectedText().size() == editorText.size(), allSelected);
-    QVERIFY(g->cellEditor()->hasFocus());
+    QTRY_VERIFY(g->cellEditor()->hasFocus());
     QCOMPARE(g->cellEditor()->geometry(), g->visualRect(g->model()->index(2, PriceColumn)));
     // Opening the editor changes nothing; the first change starts editing the row.
     QCOMPARE(g->markOf(2), how == QLatin1String("type") ? DBGrid::Mark::Editing : DBGrid::Mark::Current);
@@ -855,13 +855,15 @@ void TestPriceList::ctrlDeleteAsks()
         QAbstractButton *ok = box->button(QMessageBox::Ok);
         QAbstractButton *cancel = box->button(QMessageBox::Cancel);
         okLeftOfCancel = ok && cancel && ok->mapToGlobal(QPoint()).x() < cancel->mapToGlobal(QPoint()).x();
-        okFocused = ok && ok->hasFocus();
+        // A person's key meets the control that has the focus once the dialog is active.
+        QWidget *focus = settledFocus(dialog);
+        okFocused = ok && focus == ok;
         if (answer == QLatin1String("OK"))
             ok->click();
         else if (answer == QLatin1String("Cancel"))
             cancel->click();
         else if (answer == QLatin1String("Esc"))
-            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(focus ? focus : box, Qt::Key_Escape);
         else
             box->close();
     });

@@ -1,9 +1,13 @@
 // Nothing lost: a process writing rows through the price list's table is killed at random
 // moments, again and again. After each kill the file must pass the integrity check and
 // hold exactly the writes that were reported complete (the one write under way may or may
-// not be there).
+// not be there). Every third kill lands at a known moment: the writer stops itself between
+// a commit and its report, and that write must be there. The kills go on past the first 60
+// until some have also landed inside write transactions (a journal left behind), within a
+// bound. A failure is replayed with the seed it prints: KIOSK_KILL_SEED=<seed>.
 #include "testutil.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -33,6 +37,17 @@ Rows rowsInFile(const QString &file)
     return rows;
 }
 
+// Whether the process has stopped itself (its state in /proc is "T").
+bool isStopped(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')'); // the state follows the program's name
+    return end >= 0 && line.mid(end + 2, 1) == "T";
+}
+
 struct Write
 {
     QString kind; // insert, update, delete
@@ -60,29 +75,47 @@ void TestPriceListKill::killedWriterLosesNothing()
 {
     WorkDir dir(WorkDir::PriceList);
     const QString file = dir.file(QStringLiteral("tavum.mdb"));
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("seed %u", seed);
+    const QByteArray given = qgetenv("KIOSK_KILL_SEED");
+    const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : quint32(given.toULong());
+    qInfo("seed %u (replay with KIOSK_KILL_SEED=%u)", seed, seed);
     QRandomGenerator random(seed);
-    const int runs = 60;
+    const int minimumRuns = 60;
+    const int maximumRuns = 300;
 
     Rows expected;
+    int runs = 0;
     int completed = 0;
     int underWay = 0;
     int hotJournals = 0;
-    for (int run = 0; run < runs; ++run) {
+    int stoppedAfterCommit = 0;
+    for (int run = 0; run < maximumRuns && (run < minimumRuns || hotJournals < 3); ++run) {
+        runs = run + 1;
+        const int kind = run % 3;
+        const int writes = int(random.bounded(1, 300));
+        QStringList arguments{file, QString::number(run), QString::number(random.generate())};
+        if (kind == 2)
+            arguments << QString::number(writes);
         QProcess writer;
-        writer.start(QStringLiteral(PRICELIST_WRITER), {file, QString::number(run), QString::number(random.generate())});
+        writer.start(QStringLiteral(PRICELIST_WRITER), arguments);
         QVERIFY(writer.waitForStarted());
         QByteArray out;
-        if (run % 2 == 0) {
+        if (kind == 0) {
             // Any moment from a few milliseconds (still opening) to half a second.
             writer.waitForFinished(int(random.bounded(5, 500)));
-        } else {
+        } else if (kind == 1) {
             // Up to 3 ms after the writer announced its n-th write: mostly inside a transaction.
-            const int writes = int(random.bounded(1, 300));
             while (out.count("will") < writes && writer.waitForReadyRead(5000))
                 out += writer.readAllStandardOutput();
             QThread::usleep(random.bounded(3000));
+        } else {
+            // The writer stops itself once its n-th write is committed, before it reports it.
+            QElapsedTimer waited;
+            waited.start();
+            while (!isStopped(writer.processId()) && writer.state() == QProcess::Running && waited.elapsed() < 60000) {
+                writer.waitForReadyRead(20);
+                out += writer.readAllStandardOutput();
+            }
+            QVERIFY2(isStopped(writer.processId()), "the writer did not stop after its commit");
         }
         QCOMPARE(writer.state(), QProcess::Running);
         ::kill(pid_t(writer.processId()), SIGKILL);
@@ -120,7 +153,14 @@ void TestPriceListKill::killedWriterLosesNothing()
             w.applyTo(expected);
         completed += int(done.size());
         const Rows actual = rowsInFile(file);
-        if (pending && actual != expected) {
+        if (kind == 2) {
+            // Stopped between the commit and its report: the write is in the file.
+            QVERIFY(pending);
+            pending->applyTo(expected);
+            QCOMPARE(actual, expected);
+            ++underWay;
+            ++stoppedAfterCommit;
+        } else if (pending && actual != expected) {
             Rows withPending = expected;
             pending->applyTo(withPending);
             QCOMPARE(actual, withPending);
@@ -130,12 +170,15 @@ void TestPriceListKill::killedWriterLosesNothing()
             QCOMPARE(actual, expected);
         }
     }
-    qInfo("%d kills, %d completed writes, %d kills with a hot journal, %d with the write under way committed",
-          runs, completed, hotJournals, underWay);
+    qInfo("%d kills, %d completed writes, %d kills with a hot journal, %d with the write under way committed"
+          " (%d of them stopped after the commit)",
+          runs, completed, hotJournals, underWay, stoppedAfterCommit);
     QVERIFY(completed > runs);
     // The kills did land inside write transactions, and between a commit and its report.
-    QVERIFY(hotJournals >= 3);
-    QVERIFY(underWay >= 1);
+    QVERIFY2(hotJournals >= 3,
+             qPrintable(QStringLiteral("%1 kills inside a transaction in %2").arg(hotJournals).arg(runs)));
+    QVERIFY(stoppedAfterCommit >= minimumRuns / 3);
+    QVERIFY(underWay >= stoppedAfterCommit);
     QCOMPARE(sqlite(file, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Услуга\" IS NOT 'kill'")), QStringLiteral("39"));
 }
 

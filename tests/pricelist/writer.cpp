@@ -1,9 +1,10 @@
 // A stream of row writes through the price list's table, for the kill test: it inserts,
 // updates and deletes rows of its own (marked "kill" in "Услуга") until it is killed.
 // Before each write it prints "will <write>", after the write is committed "done",
-// each line flushed at once.
+// each line flushed at once. Given STOP, it stops itself (SIGSTOP) once its STOP-th write
+// is committed and before it says "done": a kill then lands between a commit and its report.
 //
-// Usage: pricelist_writer FILE RUN SEED
+// Usage: pricelist_writer FILE RUN SEED [STOP]
 #include "errors.h"
 #include "sqliteengine.h"
 #include "table.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -33,6 +35,7 @@ int main(int argc, char **argv)
     }
     const QString run = QString::fromLocal8Bit(argv[2]);
     QRandomGenerator random(quint32(QByteArray(argv[3]).toULong()));
+    const int stopAfter = argc > 4 ? QByteArray(argv[4]).toInt() : 0;
     try {
         Table table;
         table.setEngine(std::make_unique<SqliteEngine>(QString::fromLocal8Bit(argv[1])));
@@ -72,6 +75,8 @@ int main(int argc, char **argv)
                 table.setText(price, QString::number(value));
                 table.post();
             }
+            if (i + 1 == stopAfter)
+                std::raise(SIGSTOP);
             say(QStringLiteral("done"));
         }
     } catch (const Exception &e) {

@@ -1,0 +1,137 @@
+#include "accessibility.h"
+
+#include "detailscreen.h"
+#include "screens.h"
+#include "serviceaccess.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// What the controls that show no text of their own show.
+struct Described {
+    const char *screen;
+    const char *control;
+    const char *name;
+    const char *description;
+};
+
+const Described described[] = {
+    {"Form1", "img1", "Лаванда", ""},
+    {"Form1", "Image2", "Музыка", "Остановить музыку"},
+    {"Form2", "img1", "Прически", ""},
+    {"Form4", "img1", "Маникюр", ""},
+    {"Form6", "img1", "Массаж", ""},
+    {"Form8", "img1", "Косметология", ""},
+    {"Form10", "img1", "Чек", ""},
+    {"Form10", "Image1", "Меню", "Вернуться в главное меню"},
+    {"Form11", "img1", "Прайс", ""},
+    {"Form11", "btn1", "<<<<<", "Вернуться в главное меню"},
+    {"Form11", "dbgrd1", "Прайс-лист", "Услуги салона и их цены"},
+    {"Form12", "img1", "Лаванда", ""},
+    {"Form12", "mmo1", "Чек", ""},
+    {"Form12", "btn1", "Печать", "Распечатать чек"},
+    {"Form12", "btn2", "Меню", "Вернуться в главное меню"},
+};
+
+// The text label an entry field belongs to: the nearest one on its left on the same line,
+// else the nearest one above it.
+QLabel *labelOf(const QWidget *field)
+{
+    const QRect f = field->geometry();
+    QLabel *best = nullptr;
+    int bestDistance = INT_MAX;
+    const QList<QLabel *> labels = field->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    for (QLabel *label : labels) {
+        if (spokenText(label->text()).isEmpty())
+            continue;
+        const QRect l = label->geometry();
+        const bool sameLine = l.top() <= f.bottom() && l.bottom() >= f.top();
+        int distance = INT_MAX;
+        if (sameLine && l.right() < f.left())
+            distance = f.left() - l.right();
+        else if (l.bottom() < f.top() && l.left() <= f.right() && l.right() >= f.left())
+            distance = 10000 + f.top() - l.bottom(); // a label above only when none is beside
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = label;
+        }
+    }
+    return best;
+}
+
+void nameFieldsByLabels(Form *screen)
+{
+    const QList<QLineEdit *> fields = screen->findChildren<QLineEdit *>();
+    for (QLineEdit *field : fields) {
+        if (!field->accessibleName().isEmpty() || !field->parentWidget())
+            continue;
+        // The line edit inside a grid's cell editor has no label; it is named by its cell.
+        if (qobject_cast<QAbstractItemView *>(field->parentWidget()->parentWidget()))
+            continue;
+        if (QLabel *label = labelOf(field))
+            field->setAccessibleName(spokenText(label->text()));
+    }
+}
+
+// A back button shows only arrows ("<<"): it reads as them, and its description says where
+// it goes.
+void describeBackButtons(Form *screen)
+{
+    const QList<QAbstractButton *> buttons = screen->findChildren<QAbstractButton *>();
+    for (QAbstractButton *button : buttons) {
+        const QString caption = button->text().trimmed();
+        if (!caption.isEmpty() && caption.count(u'<') == caption.size() && button->accessibleDescription().isEmpty())
+            button->setAccessibleDescription(QStringLiteral("Назад"));
+    }
+}
+
+// A grid's title row and indicator column read as what they hold; their cells read as
+// their own texts.
+void nameGridParts(Form *screen)
+{
+    const QList<QTableView *> grids = screen->findChildren<QTableView *>();
+    for (QTableView *grid : grids) {
+        if (grid->horizontalHeader()->accessibleName().isEmpty())
+            grid->horizontalHeader()->setAccessibleName(QStringLiteral("Названия столбцов"));
+        if (grid->verticalHeader()->accessibleName().isEmpty())
+            grid->verticalHeader()->setAccessibleName(QStringLiteral("Указатель строки"));
+        // The corner above the indicator column, a button of the toolkit's.
+        const QList<QAbstractButton *> corners = grid->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly);
+        for (QAbstractButton *corner : corners) {
+            if (corner->accessibleName().isEmpty() && corner->text().isEmpty())
+                corner->setAccessibleName(QStringLiteral("Указатель строки"));
+        }
+    }
+}
+
+} // namespace
+
+void describeScreens()
+{
+    const QList<Form *> &screens = Form::screens();
+    for (Form *screen : screens) {
+        if (qobject_cast<DetailScreen *>(screen))
+            nameServices(screen);
+        nameFieldsByLabels(screen);
+        describeBackButtons(screen);
+        nameGridParts(screen);
+        for (const Described &d : described) {
+            if (screen->objectName() != QLatin1String(d.screen))
+                continue;
+            if (auto *control = screen->findChild<QWidget *>(QLatin1String(d.control))) {
+                control->setAccessibleName(QString::fromUtf8(d.name));
+                if (*d.description)
+                    control->setAccessibleDescription(QString::fromUtf8(d.description));
+            }
+        }
+    }
+}
