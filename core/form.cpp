@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "windowframe.h"
+
 #include "navigation.h"
 #include "pictures.h"
 
@@ -54,10 +56,8 @@ Form *Form::mainScreen()
 
 QSize Form::outerSize() const
 {
-    const QSize frame = frameGeometry().size();
-    if (frame != size())
-        return frame;
-    return size() + designFrame();
+    const std::optional<QMargins> frame = windowManagerFrame(this);
+    return frame ? size().grownBy(*frame) : size() + designFrame();
 }
 
 void Form::finishSetup()

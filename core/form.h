@@ -22,8 +22,9 @@ public:
     // The creation handler, run once after the screen is built.
     virtual void FormCreate() {}
 
-    // The window's outer size: the real frame where the window system has given one,
-    // otherwise the client size plus the frame the screens are designed for.
+    // The window's outer size: the client size plus the window manager's frame where it
+    // tells what that is (before the first showing too), otherwise plus the frame the
+    // screens are designed for.
     QSize outerSize() const;
     bool shownBefore() const { return m_shownBefore; }
     void markShown() { m_shownBefore = true; }

@@ -1,6 +1,7 @@
 #include "navigation.h"
 
 #include "form.h"
+#include "windowframe.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,14 +16,32 @@ QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
     return desktop.topLeft() + QPoint(left, top);
 }
 
+namespace {
+
+// Every screen is centred by its outer size: by the window manager's own frame where it
+// tells what that is, otherwise by the frame the screens are designed with.
+void placeAtFirstShow(Form *screen)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const std::optional<QMargins> frame = windowManagerFrame(screen);
+    const QSize outer = frame ? screen->size().grownBy(*frame) : screen->size() + Form::designFrame();
+    const QPoint corner = firstShowPosition(outer, desktop);
+    // With its frame known the window is placed by its client area, which the window
+    // manager leaves where it is asked to be and frames around it.
+    if (frame)
+        screen->setGeometry(QRect(corner + QPoint(frame->left(), frame->top()), screen->size()));
+    else
+        screen->move(corner);
+}
+
+} // namespace
+
 void showScreen(Form *screen)
 {
     // The main screen is already on view from its opening animation; its first showing
     // still places it.
-    if (!screen->shownBefore()) {
-        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        screen->move(firstShowPosition(screen->outerSize(), desktop));
-    }
+    if (!screen->shownBefore())
+        placeAtFirstShow(screen);
     if (!screen->isVisible())
         screen->show();
     screen->markShown();

@@ -8,6 +8,8 @@ packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite sqlite3
+    # the window manager's frame of a screen before it is first shown (the X client library)
+    libxcb1-dev
     # the price list on a PostgreSQL server: the driver, libpq (reading connection strings)
     libqt6sql6-psql libpq-dev
     # the music, the fonts
@@ -15,6 +17,8 @@ packages=(
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # tests: a window manager that frames the windows, for the placement test under one
+    openbox
     # the Debian package: its dependencies from the linked libraries, and its validators
     dpkg-dev lintian desktop-file-utils appstream
     # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)

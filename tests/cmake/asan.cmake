@@ -7,7 +7,7 @@ if(KIOSK_ASAN_TEST)
     get_target_property(core_sources kiosk_core SOURCES)
     add_library(kiosk_core_asan STATIC ${core_sources})
     target_include_directories(kiosk_core_asan PUBLIC ${PROJECT_SOURCE_DIR}/core)
-    target_link_libraries(kiosk_core_asan PUBLIC Qt6::Widgets Qt6::Multimedia)
+    target_link_libraries(kiosk_core_asan PUBLIC Qt6::Widgets Qt6::Multimedia ${XCB_LIBRARY})
     target_compile_options(kiosk_core_asan PUBLIC ${asan_flags})
     target_link_options(kiosk_core_asan PUBLIC ${asan_flags})
 
