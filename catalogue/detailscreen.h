@@ -21,6 +21,10 @@ public:
     // The captions of the checked price options, in the order of their numbers.
     QStringList checkedPrices() const;
 
+    // The click handler rbNClick of every price option rbN: it runs when a click turns the
+    // option on, and makes the option's price the category's price.
+    void rbClick(const QAbstractButton *option);
+
 protected:
     DetailScreen(Category category, qint32 &price, QWidget *parent);
 
@@ -31,9 +35,6 @@ protected:
     void backToChooser(Form *chooser);
 
 private:
-    // The click handler rbNClick of every price option rbN; it runs when a click turns the
-    // option on.
-    void rbClick(const QAbstractButton *option);
     // The price options rb1, rb2, … by number.
     QList<RadioOption *> priceOptions() const;
 

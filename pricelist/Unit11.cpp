@@ -2,7 +2,7 @@
 
 #include "Unit1.h"
 #include "datasource.h"
-#include "sqliteengine.h"
+#include "engineselection.h"
 #include "table.h"
 #include "ui_Unit11.h"
 
@@ -29,17 +29,15 @@ TForm11::TForm11(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     ds1->setObjectName(QStringLiteral("ds1"));
     tbl1 = new Table(this);
     tbl1->setObjectName(QStringLiteral("tbl1"));
-    tbl1->setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
+    // The file "tavum.mdb", or the server that the settings file kiosk.ini names.
+    tbl1->setEngine(priceListEngine());
     tbl1->setTableName(QStringLiteral("1"));
     ds1->setDataSet(tbl1);
 
     DBGrid *grid = ui->dbgrd1;
-    grid->setCellFont(pixelFont(QStringLiteral("Times New Roman"), 19, true));
-    grid->setCellTextColor(QColor(0, 0, 255));
-    grid->setCellColor(QColor(255, 255, 255));
-    grid->setTitleFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
-    grid->setTitleTextColor(palette().color(QPalette::WindowText));
-    grid->setTitleColor(QColor(239, 37, 83));
+    grid->setLook({pixelFont(QStringLiteral("Times New Roman"), 19, true), QColor(0, 0, 255), QColor(255, 255, 255),
+                   pixelFont(QStringLiteral("Tahoma"), 19, true), palette().color(QPalette::WindowText),
+                   QColor(239, 37, 83)});
     grid->addColumn(QStringLiteral("Код"), 52);
     grid->addColumn(QStringLiteral("Услуга"), 103);
     grid->addColumn(QStringLiteral("Название"), 133);

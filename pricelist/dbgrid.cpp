@@ -4,7 +4,9 @@
 #include "datasource.h"
 #include "dbgridmodel.h"
 #include "gridheaders.h"
+#include "guard.h"
 #include "table.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+
+#include <functional>
 
 namespace {
 
@@ -49,8 +53,8 @@ DBGrid::DBGrid(QWidget *parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    m_cellFont = font();
-    m_titleFont = font();
+    m_look.cellFont = font();
+    m_look.titleFont = font();
 
     // One cell editor for the grid's life: it keeps a cell's typing while the screen is away.
     m_editor->setObjectName(QStringLiteral("cellEditor"));
@@ -116,40 +120,12 @@ QString DBGrid::columnTitle(int column) const
     return m_model->title(column);
 }
 
-void DBGrid::setCellFont(const QFont &font)
+void DBGrid::setLook(const Look &look)
 {
-    m_cellFont = font;
-    m_editor->setFont(font);
-    viewport()->update();
-}
-
-void DBGrid::setCellTextColor(const QColor &color)
-{
-    m_cellText = color;
-    viewport()->update();
-}
-
-void DBGrid::setCellColor(const QColor &color)
-{
-    m_cellColor = color;
-    viewport()->update();
-}
-
-void DBGrid::setTitleFont(const QFont &font)
-{
-    m_titleFont = font;
+    m_look = look;
+    m_editor->setFont(look.cellFont);
     updateSizes();
-}
-
-void DBGrid::setTitleTextColor(const QColor &color)
-{
-    m_titleText = color;
-    horizontalHeader()->viewport()->update();
-}
-
-void DBGrid::setTitleColor(const QColor &color)
-{
-    m_titleColor = color;
+    viewport()->update();
     horizontalHeader()->viewport()->update();
 }
 
@@ -161,7 +137,7 @@ int DBGrid::rowPitch() const
 
 int DBGrid::titlePitch() const
 {
-    return QFontMetrics(m_titleFont).height() + 4 + (showGrid() ? 1 : 0);
+    return QFontMetrics(m_look.titleFont).height() + 4 + (showGrid() ? 1 : 0);
 }
 
 void DBGrid::updateSizes()
@@ -228,23 +204,16 @@ bool DBGrid::isTabStop(int column) const
     return t && field >= 0 && !t->fields()[field].readOnly;
 }
 
-int DBGrid::visualNeighbour(int column, int step, bool tabStopsOnly) const
+int DBGrid::visualIndexOf(int column) const
 {
-    const QHeaderView *header = horizontalHeader();
-    for (int v = header->visualIndex(column) + step; v >= 0 && v < header->count(); v += step) {
-        const int logical = header->logicalIndex(v);
-        if (!tabStopsOnly || isTabStop(logical))
-            return logical;
-    }
-    return -1;
+    return horizontalHeader()->visualIndex(column);
 }
 
-int DBGrid::edgeColumn(bool last, bool tabStopsOnly) const
+int DBGrid::columnBeside(int visual, int step, bool tabStopsOnly) const
 {
     const QHeaderView *header = horizontalHeader();
-    const int count = header->count();
-    for (int i = 0; i < count; ++i) {
-        const int logical = header->logicalIndex(last ? count - 1 - i : i);
+    for (int v = visual + step; v >= 0 && v < header->count(); v += step) {
+        const int logical = header->logicalIndex(v);
         if (!tabStopsOnly || isTabStop(logical))
             return logical;
     }
@@ -272,16 +241,15 @@ bool DBGrid::event(QEvent *event)
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
-    if (handleKey(event, false)) {
-        event->accept();
-        return;
-    }
-    if (isTypedCharacter(event)) {
-        event->accept();
-        typeCharacter(event);
-        return;
-    }
-    event->ignore();
+    event->accept();
+    guarded([&] {
+        if (handleKey(event, false))
+            return;
+        if (isTypedCharacter(event))
+            typeCharacter(event);
+        else
+            event->ignore();
+    });
 }
 
 bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
@@ -291,88 +259,73 @@ bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool control = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    Table *t = table();
-    // A closed table: the keys do nothing.
-    const bool active = t && t->isActive();
-
-    switch (event->key()) {
+    const int key = event->key();
+    const bool end = key == Qt::Key_End;
+    const bool left = key == Qt::Key_Left;
+    std::function<void()> action;
+    switch (key) {
     case Qt::Key_Up:
-        if (active)
-            priorRow();
-        return true;
+        action = [this] { priorRow(); };
+        break;
     case Qt::Key_Down:
-        if (active)
-            nextRow();
-        return true;
+        action = [this] { nextRow(); };
+        break;
     case Qt::Key_PageUp:
-        if (active)
-            moveRowTo(currentRowIndex() - visibleRowCount());
-        return true;
-    case Qt::Key_PageDown:
-        if (active)
-            moveRowTo(currentRowIndex() + visibleRowCount());
-        return true;
+    case Qt::Key_PageDown: {
+        const int page = key == Qt::Key_PageUp ? -visibleRowCount() : visibleRowCount();
+        action = [this, page] { moveRowTo(currentRowIndex() + page); };
+        break;
+    }
     case Qt::Key_Home:
-    case Qt::Key_End: {
-        const bool end = event->key() == Qt::Key_End;
-        if (control) {
-            if (active)
-                moveRowTo(end ? t->recordCount() - 1 : 0);
-            return true;
-        }
-        if (fromEditor)
-            return false;
-        if (active)
-            moveColumnTo(edgeColumn(end, false));
-        return true;
-    }
+    case Qt::Key_End:
+        if (control)
+            action = [this, end] { moveRowTo(end ? table()->recordCount() - 1 : 0); };
+        else if (!fromEditor) // the editor keeps them for its text
+            action = [this, end] { moveColumnTo(columnBeside(end ? columnCount() : -1, end ? -1 : 1, false)); };
+        break;
     case Qt::Key_Left:
-    case Qt::Key_Right: {
-        const bool left = event->key() == Qt::Key_Left;
-        if (fromEditor && !atEdge(m_editor, left))
-            return false;
-        if (active)
-            moveColumnTo(visualNeighbour(m_column, left ? -1 : 1, false));
-        return true;
-    }
+    case Qt::Key_Right:
+        // The editor keeps them until the caret is at the edge of its text.
+        if (!fromEditor || atEdge(m_editor, left))
+            action = [this, left] { moveColumnTo(columnBeside(visualIndexOf(m_column), left ? -1 : 1, false)); };
+        break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        if (active) {
-            if (shift || event->key() == Qt::Key_Backtab)
-                tabBackward();
-            else
-                tabForward();
-        }
-        return true;
+        if ((modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab)
+            action = [this] { tabBackward(); };
+        else
+            action = [this] { tabForward(); };
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (active)
-            enter();
-        return true;
+        action = [this] { enter(); };
+        break;
     case Qt::Key_F2:
-        if (active && !isEditing())
-            showEditor(true);
-        return true;
+        action = [this] {
+            if (!isEditing())
+                showEditor(true);
+        };
+        break;
     case Qt::Key_Escape:
-        if (active)
-            escape();
-        return true;
+        action = [this] { escape(); };
+        break;
     case Qt::Key_Insert:
-        if (modifiers != Qt::NoModifier)
-            return false;
-        if (active)
-            insertRow();
-        return true;
+        if (modifiers == Qt::NoModifier)
+            action = [this] { insertRow(); };
+        break;
     case Qt::Key_Delete:
-        if (!control)
-            return false;
-        if (active)
-            deleteRow();
-        return true;
+        if (control)
+            action = [this] { deleteRow(); };
+        break;
     default:
-        return false;
+        break;
     }
+    if (!action)
+        return false;
+    // A closed table: the keys do nothing.
+    if (table() && table()->isActive())
+        action();
+    return true;
 }
 
 bool DBGrid::rejectCharacter(QChar c)
@@ -411,10 +364,10 @@ void DBGrid::showEditor(bool selectAll)
         m_editorChanged = false;
     }
     m_editor->setReadOnly(!canEditCell());
-    m_editor->setFont(m_cellFont);
+    m_editor->setFont(m_look.cellFont);
     QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Base, m_cellColor);
-    palette.setColor(QPalette::Text, m_cellText);
+    palette.setColor(QPalette::Base, m_look.cellColor);
+    palette.setColor(QPalette::Text, m_look.cellText);
     m_editor->setPalette(palette);
     const QModelIndex index = m_model->index(currentRowIndex(), m_column);
     scrollTo(index);
@@ -540,12 +493,12 @@ void DBGrid::moveColumnTo(int column)
 void DBGrid::tabForward()
 {
     commitEditor();
-    const int next = visualNeighbour(m_column, 1, true);
+    const int next = columnBeside(visualIndexOf(m_column), 1, true);
     if (next >= 0) {
         moveColumnTo(next);
         return;
     }
-    const int first = edgeColumn(false, true);
+    const int first = columnBeside(-1, 1, true);
     if (first < 0)
         return;
     if (nextRow()) {
@@ -557,12 +510,12 @@ void DBGrid::tabForward()
 void DBGrid::tabBackward()
 {
     commitEditor();
-    const int previous = visualNeighbour(m_column, -1, true);
+    const int previous = columnBeside(visualIndexOf(m_column), -1, true);
     if (previous >= 0) {
         moveColumnTo(previous);
         return;
     }
-    const int last = edgeColumn(true, true);
+    const int last = columnBeside(columnCount(), -1, true);
     if (last < 0 || table()->recNo() <= 0)
         return;
     if (priorRow()) {
@@ -606,9 +559,12 @@ void DBGrid::deleteRow()
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        guarded([&] { press(event->position().toPoint()); });
+}
+
+void DBGrid::press(const QPoint &pos)
+{
     const QModelIndex index = indexAt(pos);
     Table *t = table();
     if (!index.isValid() || !t || !t->isActive())
@@ -675,9 +631,12 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         // The editor's keys, Tab included, reach the grid first.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (handleKey(key, true))
-            return true;
-        return !m_editor->isReadOnly() && isTypedCharacter(key) && rejectCharacter(key->text().at(0));
+        bool consumed = true;
+        guarded([&] {
+            consumed = handleKey(key, true) ||
+                       (!m_editor->isReadOnly() && isTypedCharacter(key) && rejectCharacter(key->text().at(0)));
+        });
+        return consumed;
     }
     if (watched == m_corner && event->type() == QEvent::Paint) {
         paintCorner(m_corner);
@@ -689,7 +648,7 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 void DBGrid::paintCorner(QWidget *corner)
 {
     QPainter painter(corner);
-    drawRaisedCell(&painter, corner->rect(), palette().color(QPalette::Button), palette());
+    drawRaisedCell(&painter, corner->rect(), clBtnFace(), palette());
 }
 
 void DBGrid::syncCurrent()

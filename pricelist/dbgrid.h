@@ -20,7 +20,7 @@ class Table;
 // Enter or a click on the current cell open the cell editor; moving off a changed row writes
 // it; Tab skips what cannot be edited; Down on the last row appends; Insert inserts;
 // Esc undoes the cell, then the row; Ctrl+Delete deletes after a confirmation. A refused
-// write raises out of the key or click that caused it, and nothing moves.
+// write is shown in the error box by the key or click that caused it, and nothing moves.
 //
 // Qt's view carries the rows, the scrolling and the columns' moving and sizing; the grid
 // itself keeps the current cell and its one long-lived cell editor, because the salon's grid
@@ -49,18 +49,21 @@ public:
 
     // Cells: font, text colour, background; titles: font, text colour, background.
     // All columns share them.
-    void setCellFont(const QFont &font);
-    QFont cellFont() const { return m_cellFont; }
-    void setCellTextColor(const QColor &color);
-    QColor cellTextColor() const { return m_cellText; }
-    void setCellColor(const QColor &color);
-    QColor cellColor() const { return m_cellColor; }
-    void setTitleFont(const QFont &font);
-    QFont titleFont() const { return m_titleFont; }
-    void setTitleTextColor(const QColor &color);
-    QColor titleTextColor() const { return m_titleText; }
-    void setTitleColor(const QColor &color);
-    QColor titleColor() const { return m_titleColor; }
+    struct Look {
+        QFont cellFont;
+        QColor cellText = Qt::blue;
+        QColor cellColor = Qt::white;
+        QFont titleFont;
+        QColor titleText = Qt::black;
+        QColor titleColor = QColor(192, 192, 192);
+    };
+    void setLook(const Look &look);
+    QFont cellFont() const { return m_look.cellFont; }
+    QColor cellTextColor() const { return m_look.cellText; }
+    QColor cellColor() const { return m_look.cellColor; }
+    QFont titleFont() const { return m_look.titleFont; }
+    QColor titleTextColor() const { return m_look.titleText; }
+    QColor titleColor() const { return m_look.titleColor; }
 
     // The current cell: the table's current row (row 0 while the table has none) and the
     // selected column (by column number, whatever the column's place on screen).
@@ -101,6 +104,8 @@ private:
     bool canEditCell() const;
     int fieldOfColumn(int column) const;
     void typeCharacter(QKeyEvent *event);
+    // A left click on the cells: the clicked cell becomes current, or its editor opens.
+    void press(const QPoint &pos);
     bool rejectCharacter(QChar c);
     void showEditor(bool selectAll);
     void hideEditor();
@@ -119,8 +124,10 @@ private:
     void deleteRow();
     int visibleRowCount() const;
     bool isTabStop(int column) const;
-    int visualNeighbour(int column, int step, bool tabStopsOnly) const;
-    int edgeColumn(bool last, bool tabStopsOnly) const;
+    // The column beside one on screen (step -1 or 1), or the first or last one (from -1 with
+    // step 1, from the column count with step -1); -1 where there is none.
+    int columnBeside(int visual, int step, bool tabStopsOnly) const;
+    int visualIndexOf(int column) const;
     void syncCurrent();
     void tableStateChanged();
     void updateSizes();
@@ -131,11 +138,6 @@ private:
     QLineEdit *m_editor;
     bool m_editorChanged = false;
     int m_column = 0;
-    QFont m_cellFont;
-    QColor m_cellText = Qt::blue;
-    QColor m_cellColor = Qt::white;
-    QFont m_titleFont;
-    QColor m_titleText = Qt::black;
-    QColor m_titleColor = QColor(192, 192, 192);
+    Look m_look;
     QWidget *m_corner = nullptr;
 };

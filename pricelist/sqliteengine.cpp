@@ -153,7 +153,7 @@ QString SqliteEngine::beginWrite() const
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
-QVariant SqliteEngine::insertedRow(const QSqlQuery &insert)
+QVariant SqliteEngine::insertedRow(QSqlQuery &insert)
 {
     return insert.lastInsertId();
 }

@@ -20,7 +20,7 @@ public:
     QString selectColumn(const TableField &field) const override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
     QString beginWrite() const override;
-    QVariant insertedRow(const QSqlQuery &insert) override;
+    QVariant insertedRow(QSqlQuery &insert) override;
 
     // SQLite's own check of the file's structure, and that the file holds whole pages, as
     // SQLite always writes it: a file cut short or overwritten raises EDatabaseError with

@@ -157,7 +157,8 @@ void Table::open()
         const size_t expected = query.next() ? size_t(query.value(0).toLongLong()) : 0;
         keys.reserve(expected);
         values.reserve(expected * size_t(m_fields.size()));
-        runStatement(query, selectFrom());
+        const QString order = m_engine->readOrder(m_identity);
+        runStatement(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
         TextCache cache{std::vector<QByteArray>(size_t(m_fields.size())),
                         std::vector<QVariant>(size_t(m_fields.size()))};
         while (query.next()) {
@@ -393,31 +394,48 @@ void Table::dropCurrentRow()
 namespace {
 
 // One write: nothing counts as written before COMMIT; a write left unfinished is rolled back.
+// The engine first makes sure the connection can take the write.
 class WriteTransaction
 {
 public:
-    WriteTransaction(const QSqlDatabase &db, const QString &begin) : m_db(db)
+    WriteTransaction(QSqlDatabase &db, TableEngine &engine) : m_db(db)
     {
+        engine.reconnect(db);
         QSqlQuery query(m_db);
-        runStatement(query, begin);
+        runStatement(query, engine.beginWrite());
     }
-    ~WriteTransaction()
-    {
-        if (!m_committed) {
-            QSqlQuery query(m_db);
-            query.exec(QStringLiteral("ROLLBACK"));
-        }
-    }
+    ~WriteTransaction() { rollback(); }
     void commit()
     {
         QSqlQuery query(m_db);
         runStatement(query, QStringLiteral("COMMIT"));
-        m_committed = true;
+        m_done = true;
+    }
+    // Runs one statement of the write. A refused statement ends the transaction before the
+    // statement itself goes: a server refuses even to let a statement go inside a
+    // transaction that a refusal has spoiled.
+    void run(QSqlQuery &query, const QString &sql, const QVariantList &binds)
+    {
+        try {
+            runStatement(query, sql, binds);
+        } catch (const EDatabaseError &) {
+            rollback();
+            throw;
+        }
     }
 
 private:
+    void rollback()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QSqlQuery query(m_db);
+        query.exec(QStringLiteral("ROLLBACK"));
+    }
+
     QSqlDatabase m_db;
-    bool m_committed = false;
+    bool m_done = false;
 };
 
 } // namespace
@@ -451,14 +469,14 @@ Table::Row Table::writeUpdate()
         return old;
     binds << old.key << oldValues;
 
-    WriteTransaction transaction(m_db, m_engine->beginWrite());
+    WriteTransaction transaction(m_db, *m_engine);
     {
         QSqlQuery query(m_db);
-        runStatement(query,
-                     QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                         .arg(quotedIdentifier(m_tableName), assignments.join(QStringLiteral(", ")), m_identity,
-                              unchanged.join(QStringLiteral(" AND "))),
-                     binds);
+        transaction.run(query,
+                        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                            .arg(quotedIdentifier(m_tableName), assignments.join(QStringLiteral(", ")), m_identity,
+                                 unchanged.join(QStringLiteral(" AND "))),
+                        binds);
         if (query.numRowsAffected() == 0)
             fail(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
@@ -485,7 +503,7 @@ Table::Row Table::writeInsert()
         binds << m_buffer[c];
     }
 
-    WriteTransaction transaction(m_db, m_engine->beginWrite());
+    WriteTransaction transaction(m_db, *m_engine);
     Row written;
     written.values = m_buffer;
     {
@@ -495,7 +513,7 @@ Table::Row Table::writeInsert()
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quotedIdentifier(m_tableName), names.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", ")));
-        runStatement(query, sql, binds);
+        transaction.run(query, sql + m_engine->insertReturning(m_identity), binds);
         written.key = m_engine->insertedRow(query);
     }
     readBack(written);
@@ -506,12 +524,12 @@ Table::Row Table::writeInsert()
 void Table::writeDelete()
 {
     const Row row = rowAt(m_current);
-    WriteTransaction transaction(m_db, m_engine->beginWrite());
+    WriteTransaction transaction(m_db, *m_engine);
     {
         QSqlQuery query(m_db);
-        runStatement(query,
-                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
-                     {row.key});
+        transaction.run(query,
+                        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
+                        {row.key});
     }
     transaction.commit();
 }

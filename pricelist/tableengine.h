@@ -30,8 +30,24 @@ public:
     virtual QString selectColumn(const TableField &field) const = 0;
     // Whether the connection may change the table at all.
     virtual bool canWrite(const QSqlDatabase &db, const QString &table) = 0;
+    // The order the rows are read in when the table opens, after "ORDER BY"; empty for the
+    // order the database keeps them in.
+    virtual QString readOrder(const QString &identity) const
+    {
+        Q_UNUSED(identity);
+        return QString();
+    }
+    // Before each write: makes sure the connection can take it (a connection that a server
+    // going away broke is opened again); raises EDatabaseError where it cannot.
+    virtual void reconnect(QSqlDatabase &db) { Q_UNUSED(db); }
     // The statement that begins a write transaction.
     virtual QString beginWrite() const = 0;
+    // What follows an INSERT so that it gives the row it made ("RETURNING ..."), if anything.
+    virtual QString insertReturning(const QString &identity) const
+    {
+        Q_UNUSED(identity);
+        return QString();
+    }
     // The identity of the row that the INSERT just run has made.
-    virtual QVariant insertedRow(const QSqlQuery &insert) = 0;
+    virtual QVariant insertedRow(QSqlQuery &insert) = 0;
 };

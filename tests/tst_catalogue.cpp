@@ -345,8 +345,15 @@ void TestCatalogue::priceOptions()
         QCOMPARE(label->parentWidget(), tab);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->pos(), pos);
-        // Sized to its text: one line per line break, a trailing break giving an empty last line.
-        QCOMPARE(label->size(), label->sizeHint());
+        // Sized to its text: one line per line break, a trailing break giving an empty last
+        // line; as wide as the text, with room for the ink of italic letters at either end.
+        QCOMPARE(label->height(), label->sizeHint().height());
+        QVERIFY2(label->width() >= label->sizeHint().width() &&
+                     label->width() <= label->sizeHint().width() + label->fontMetrics().averageCharWidth(),
+                 qPrintable(QStringLiteral("%1 is %2 px wide for a text of %3 px")
+                                .arg(labelName)
+                                .arg(label->width())
+                                .arg(label->sizeHint().width())));
         const int lines = int(text.count(QLatin1Char('\n'))) + 1;
         const QFontMetrics fm(label->font());
         QVERIFY2(label->height() >= lines * fm.height() && label->height() < (lines + 1) * fm.height(),

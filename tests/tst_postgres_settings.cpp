@@ -2,7 +2,18 @@
 // messages (file and line named, no secret repeated).
 #include "testutil.h"
 
+#include "Unit1.h"
+#include "Unit11.h"
 #include "databasesettings.h"
+#include "datasource.h"
+#include "dbgrid.h"
+#include "errors.h"
+#include "pgserver.h"
+#include "pricelistui.h"
+#include "table.h"
+#include "ui_Unit11.h"
+
+using namespace pricelistui;
 
 namespace {
 
@@ -19,7 +30,106 @@ private slots:
     void absentFile();
     void connectOptions_data();
     void connectOptions();
+    void cleanup();
+    void kioskStarts_data();
+    void kioskStarts();
 };
+
+void TestPostgresSettings::cleanup()
+{
+    stopKiosk();
+}
+
+void TestPostgresSettings::kioskStarts_data()
+{
+    // The file holds the seed; on the server the first price is 5555, so the two tell apart.
+    QTest::addColumn<QByteArray>("ini"); // "-": no settings file; %1 stands for the server's connection
+    QTest::addColumn<QString>("firstPrice"); // empty: the price list stays closed
+    QTest::addColumn<QString>("message");   // the one error box's, or none
+    QTest::newRow("no settings file") << QByteArray("-") << "1000" << "";
+    QTest::newRow("file engine") << QByteArray("[database]\nengine = sqlite\nconnection = \"%1\"\n") << "1000" << "";
+    QTest::newRow("server engine") << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\n") << "5555"
+                                   << "";
+    QTest::newRow("password in the file")
+        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1 password=secret\"\n") << ""
+        << "The settings file kiosk.ini, line 3 cannot be used: a password does not belong in the settings file. Keep "
+           "it in ~/.pgpass, or in the file that PGPASSFILE names";
+    QTest::newRow("password key")
+        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\npassword = secret\n") << ""
+        << "The settings file kiosk.ini, line 4 cannot be used: a password does not belong in the settings file. Keep "
+           "it in ~/.pgpass, or in the file that PGPASSFILE names";
+    QTest::newRow("unknown engine") << QByteArray("[database]\nengine = access\n") << ""
+                                    << "The settings file kiosk.ini, line 2 cannot be used: unknown database engine "
+                                       "\"access\" (known: sqlite, postgresql)";
+    QTest::newRow("empty connection string") << QByteArray("[database]\nengine = postgresql\nconnection =\n") << ""
+                                             << "The settings file kiosk.ini, line 3 cannot be used: the PostgreSQL "
+                                                "connection string (connection = ...) is empty";
+    QTest::newRow("bad syntax") << QByteArray("[database\nengine = postgresql\n") << ""
+                                << "The settings file kiosk.ini, line 1 cannot be used: this is not a line of a "
+                                   "settings file";
+    QTest::newRow("server unreachable")
+        << QByteArray("[database]\nengine = postgresql\nconnection = host=/nonexistent/kiosk user=kiosk\n") << ""
+        << "connection to server on socket \"/nonexistent/kiosk/.s.PGSQL.5432\" failed: No such file or directory\n"
+           "\tIs the server running locally and accepting connections on that socket?";
+    QTest::newRow("no such database")
+        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1_none\"\n") << ""
+        << "connection to server on socket \"%2/.s.PGSQL.5432\" failed: FATAL:  database \"%3_none\" does not exist";
+    QTest::newRow("no table 1 on the server")
+        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\n") << "" << "relation \"1\" does not exist";
+}
+
+// The kiosk started as a salon would have it: the price list from the engine the settings
+// file names, or one error box during start-up and the six titles over one empty row.
+void TestPostgresSettings::kioskStarts()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, firstPrice);
+    QFETCH(QString, message);
+    WorkDir dir;
+    const QString db = pgserver::createDatabase();
+    if (QTest::currentDataTag() != QLatin1String("no table 1 on the server")) {
+        QVERIFY(pgserver::loadSchema(db));
+        pgserver::psql(db, QStringLiteral("UPDATE \"1\" SET \"Цена(тг)\" = 5555 WHERE \"Код\" = 1"));
+    }
+    if (ini != "-")
+        dir.write(kFile, QString::fromUtf8(ini).arg(pgserver::connection(db)).toUtf8());
+    message = message.arg(pgserver::host(), db);
+    const QString before = pgserver::psql(db, QStringLiteral("SELECT count(*) FROM pg_class"));
+
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    if (message.isEmpty()) {
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+        QVERIFY(Form11->tbl1->isActive());
+        QCOMPARE(g->model()->rowCount(), 39);
+        QCOMPARE(cell(0, Price), firstPrice);
+        QCOMPARE(cell(0, Name), QStringLiteral("Укладка длинных волос"));
+    } else {
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen()[0].title, applicationTitle());
+        QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+        QVERIFY(!Form11->tbl1->isActive());
+        QCOMPARE(g->model()->rowCount(), 1);
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(cell(0, c), QString());
+        QCOMPARE(g->columnTitle(Price), QStringLiteral("Цена(тг)"));
+        // Its keys do nothing, and no other box follows.
+        key(Qt::Key_Insert);
+        type(QStringLiteral("5"));
+        key(Qt::Key_Down);
+        QCOMPARE(g->model()->rowCount(), 1);
+        QCOMPARE(answerer.seen().size(), 1);
+        QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+        QVERIFY(Form1->isVisible());
+    }
+    // Nothing was made on the server.
+    QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT count(*) FROM pg_class")), before);
+    QCOMPARE(pgserver::psql(QStringLiteral("postgres"),
+                            QStringLiteral("SELECT count(*) FROM pg_database WHERE datname LIKE '%1%%'").arg(db)),
+             QStringLiteral("1"));
+}
 
 void TestPostgresSettings::readSettings_data()
 {

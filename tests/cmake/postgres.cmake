@@ -29,12 +29,39 @@ function(kiosk_postgres_test name fixture)
             "KIOSK_PG_HOST=set:${KIOSK_PG_LINK_${fixture}};KIOSK_PG_SERVER=set:${pg_server_script};PGHOST=unset:;PGPORT=unset:;PGSERVICE=unset:;PGDATABASE=unset:;PGUSER=unset:;PGPASSFILE=unset:")
 endfunction()
 
-# Every test may reach the server through the helpers of tests/pgserver.h.
-target_sources(testutil PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.h)
+# Every test may reach the server through the helpers of tests/pgserver.h, and work the price
+# list through tests/pricelistui.h.
+target_sources(testutil PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pgserver.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/pricelistui.cpp ${CMAKE_CURRENT_SOURCE_DIR}/pricelistui.h)
 
 # The copy command's test runs the tool itself.
 if(TEST tst_postgres_copy)
     add_dependencies(tst_postgres_copy kiosk-copy-to-server)
     target_compile_definitions(tst_postgres_copy PRIVATE COPY_TOOL="$<TARGET_FILE:kiosk-copy-to-server>")
     kiosk_postgres_test(tst_postgres_copy postgres_server)
+endif()
+
+# Two kiosk processes on one server: each runs the kiosk under a driver that works its screens.
+add_executable(postgres_kiosk_driver ${CMAKE_CURRENT_SOURCE_DIR}/postgres/kiosk-driver.cpp)
+target_link_libraries(postgres_kiosk_driver PRIVATE testutil)
+set_target_properties(postgres_kiosk_driver PROPERTIES AUTOUIC OFF)
+if(TEST tst_postgres_kiosks)
+    add_dependencies(tst_postgres_kiosks postgres_kiosk_driver)
+    target_compile_definitions(tst_postgres_kiosks PRIVATE KIOSK_DRIVER="$<TARGET_FILE:postgres_kiosk_driver>")
+    kiosk_postgres_test(tst_postgres_kiosks postgres_server)
+endif()
+
+# The server that goes away while the kiosk runs.
+kiosk_postgres_test(tst_postgres_outage postgres_outage_server)
+
+# The settings file, the kiosk started over each engine.
+kiosk_postgres_test(tst_postgres_settings postgres_server)
+
+# The price list's tests once more over the server: the same program, the other engine.
+if(TEST tst_pricelist)
+    add_test(NAME tst_pricelist_postgres COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb-test.sh $<TARGET_FILE:tst_pricelist>)
+    set_tests_properties(tst_pricelist_postgres PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_MEDIA_BACKEND=gstreamer;KIOSK_TEST_ENGINE=postgresql"
+        TIMEOUT 900)
+    kiosk_postgres_test(tst_pricelist_postgres postgres_server)
 endif()

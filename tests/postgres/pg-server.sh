@@ -9,7 +9,7 @@
 #   pg-server.sh start LINK    a new cluster (one that LINK named before is removed)
 #   pg-server.sh stop LINK     stops it and removes its folder and LINK
 #   pg-server.sh pause LINK    stops the server, keeping the cluster
-#   pg-server.sh resume LINK   starts the kept cluster again
+#   pg-server.sh resume LINK   starts the kept cluster again (if it is not running)
 set -eu
 
 bin=/usr/lib/postgresql/15/bin
@@ -64,7 +64,7 @@ pause)
     ;;
 resume)
     [ -n "$dir" ] || { echo "no cluster at $link" >&2; exit 1; }
-    server_start "$dir"
+    as_owner "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1 || server_start "$dir"
     exit 0
     ;;
 start) ;;

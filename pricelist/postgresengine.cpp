@@ -1,0 +1,180 @@
+#include "postgresengine.h"
+
+#include "databasesettings.h"
+#include "errors.h"
+#include "sqlstatement.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+
+namespace {
+
+const char *const kDriver = "QPSQL";
+
+// What a column of the server's type holds.
+TableField::Kind kindOf(const QString &type)
+{
+    static const QStringList integers = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
+    static const QStringList reals = {QStringLiteral("real"), QStringLiteral("double precision")};
+    if (integers.contains(type))
+        return TableField::Integer;
+    if (reals.contains(type))
+        return TableField::Real;
+    if (type.startsWith(QLatin1String("numeric")))
+        return TableField::Numeric;
+    if (type == QLatin1String("text") || type.startsWith(QLatin1String("character")))
+        return TableField::Text;
+    return TableField::Any;
+}
+
+// The connection's libpq handle, null where the driver has none.
+PGconn *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver names the handle by libpq's own struct.
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace
+
+PostgresEngine::PostgresEngine(const QString &connection)
+{
+    if (!QSqlDatabase::isDriverAvailable(QLatin1String(kDriver)))
+        throw EDatabaseError(QStringLiteral("The PostgreSQL database driver (QPSQL) is not available"));
+    QString error;
+    m_options = driverConnectOptions(connection, &error);
+    if (m_options.isEmpty())
+        throw EDatabaseError(error);
+}
+
+QSqlDatabase PostgresEngine::connect(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
+    db.setConnectOptions(m_options);
+    if (!db.open())
+        throw EDatabaseError(messageOf(db.lastError()));
+    setUp(db);
+    return db;
+}
+
+void PostgresEngine::setUp(QSqlDatabase &db)
+{
+    // A write waits for another kiosk's hold on a row as long as a write to the file waits
+    // for another program's lock, then it is refused.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET lock_timeout = 2000")))
+        throw EDatabaseError(messageOf(query.lastError()));
+}
+
+void PostgresEngine::reconnect(QSqlDatabase &db)
+{
+    // A server that went away (stopped, restarted, the connection cut) leaves the connection
+    // broken; libpq notices it at the first statement after, which is refused. The next write
+    // opens a new connection; where the server is still away, that is refused in libpq's words.
+    // A write refused this way never reached COMMIT, and the server rolled it back: the row
+    // written now is its only copy.
+    PGconn *handle = handleOf(db);
+    if (handle && PQstatus(handle) == CONNECTION_OK)
+        return;
+    db.close();
+    if (!db.open())
+        throw EDatabaseError(messageOf(db.lastError()));
+    setUp(db);
+}
+
+void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The table's columns, their types, which ones the server fills (an identity, a generated
+    // column, a serial's default), and the primary key when it is a single column.
+    runStatement(query,
+                 QStringLiteral(
+                     "SELECT a.attname, format_type(a.atttypid, NULL),"
+                     " a.attidentity <> '' OR a.attgenerated <> ''"
+                     "   OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
+                     " coalesce(k.conkey = ARRAY[a.attnum], false)"
+                     " FROM pg_attribute a"
+                     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                     " LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
+                     " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+                 {quotedIdentifier(table)});
+    m_key.clear();
+    QHash<QString, QPair<QString, bool>> columns;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        columns.insert(name, {query.value(1).toString(), query.value(2).toBool()});
+        if (query.value(3).toBool())
+            m_key = name;
+    }
+    for (TableField &field : fields) {
+        const auto column = columns.value(field.name);
+        field.kind = kindOf(column.first);
+        // The key names the row: the grid does not change it, whoever assigns it.
+        field.readOnly = column.second || field.name == m_key;
+    }
+}
+
+QString PostgresEngine::rowIdentity(const QVector<TableField> &fields) const
+{
+    // The primary key finds a row for as long as it exists. A table without one can only be
+    // read (canWrite): "ctid" names a row until it is changed, enough for reading.
+    for (const TableField &field : fields) {
+        if (!m_key.isEmpty() && field.name == m_key)
+            return quotedIdentifier(m_key);
+    }
+    return QStringLiteral("ctid");
+}
+
+QString PostgresEngine::selectColumn(const TableField &field) const
+{
+    return quotedIdentifier(field.name);
+}
+
+QString PostgresEngine::readOrder(const QString &identity) const
+{
+    // The server keeps no order of its own: a changed row moves to the end of the table. Read
+    // in the order of their key, the rows stand as the file gives them, and where they stood
+    // before the kiosk started again.
+    return m_key.isEmpty() ? QString() : identity;
+}
+
+bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
+{
+    if (m_key.isEmpty())
+        return false;
+    // A plain table the connection's role may change; a view, or a role that may only read,
+    // leaves the grid read-only.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    runStatement(query,
+                 QStringLiteral("SELECT c.relkind IN ('r', 'p') AND has_table_privilege(c.oid, 'INSERT')"
+                                " AND has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE')"
+                                " AND NOT pg_is_in_recovery()"
+                                " FROM pg_class c WHERE c.oid = to_regclass(?)"),
+                 {quotedIdentifier(table)});
+    return query.next() && query.value(0).toBool();
+}
+
+QString PostgresEngine::beginWrite() const
+{
+    // Read committed: an UPDATE whose row another kiosk changed meanwhile is checked against
+    // that kiosk's committed values, and touches no row when they differ.
+    return QStringLiteral("BEGIN");
+}
+
+QString PostgresEngine::insertReturning(const QString &identity) const
+{
+    return QStringLiteral(" RETURNING ") + identity;
+}
+
+QVariant PostgresEngine::insertedRow(QSqlQuery &insert)
+{
+    return insert.next() ? insert.value(0) : QVariant();
+}

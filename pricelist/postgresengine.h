@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tableengine.h"
+
+// The price list in a table on a PostgreSQL server, reached through Qt's PostgreSQL driver
+// with a libpq connection string. The kiosk creates nothing on the server: the table must
+// exist, with a primary key to find its rows by.
+class PostgresEngine : public TableEngine
+{
+public:
+    // Raises EDatabaseError where the system has no PostgreSQL driver: without it the price
+    // list cannot exist at all.
+    explicit PostgresEngine(const QString &connection);
+
+    QSqlDatabase connect(const QString &connectionName) override;
+    void describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
+    QString rowIdentity(const QVector<TableField> &fields) const override;
+    QString selectColumn(const TableField &field) const override;
+    bool canWrite(const QSqlDatabase &db, const QString &table) override;
+    QString readOrder(const QString &identity) const override;
+    void reconnect(QSqlDatabase &db) override;
+    QString beginWrite() const override;
+    QString insertReturning(const QString &identity) const override;
+    QVariant insertedRow(QSqlQuery &insert) override;
+
+private:
+    // Settings of each new connection.
+    void setUp(QSqlDatabase &db);
+
+    QString m_options; // the connection string as the driver takes it
+    QString m_key;     // the primary key's column, empty where the table has none
+};

@@ -1,0 +1,72 @@
+#include "pricelistui.h"
+
+#include "testutil.h"
+
+#include "Unit1.h"
+#include "Unit11.h"
+#include "datasource.h"
+#include "dbgrid.h"
+#include "table.h"
+#include "widgets.h"
+
+namespace pricelistui {
+
+DBGrid *grid()
+{
+    return Form11 ? Form11->findChild<DBGrid *>(QStringLiteral("dbgrd1")) : nullptr;
+}
+
+DBGrid *open()
+{
+    startKiosk();
+    if (!Form1 || !Form11) {
+        qWarning("the kiosk did not start");
+        return nullptr;
+    }
+    auto *button = control<SpeedButton>(Form1, "btn1");
+    if (!button)
+        return nullptr;
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (!QTest::qWaitForWindowActive(Form11)) {
+        qWarning("the price list did not become active");
+        return nullptr;
+    }
+    return grid();
+}
+
+namespace {
+
+QWidget *keyTarget()
+{
+    QWidget *focus = Form11->focusWidget();
+    return focus ? focus : grid();
+}
+
+} // namespace
+
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyTarget(), key, modifiers);
+}
+
+void type(const QString &text)
+{
+    // One key at a time to whatever has the focus: the first character opens the cell
+    // editor, which takes the rest.
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+void clickCell(int row, int column)
+{
+    const QModelIndex index = grid()->model()->index(row, column);
+    grid()->scrollTo(index);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, grid()->visualRect(index).center());
+}
+
+QString cell(int row, int column)
+{
+    return grid()->model()->index(row, column).data().toString();
+}
+
+} // namespace pricelistui

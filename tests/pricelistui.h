@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+class DBGrid;
+class QWidget;
+
+// The price list worked as a person does, on the kiosk that this process started: the
+// main menu's "Прайс", clicks on cells, keys and typing to whatever has the focus.
+namespace pricelistui {
+
+// Start-up, then "Прайс": the price list on view and active (null, with a warning, if not).
+DBGrid *open();
+DBGrid *grid();
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void type(const QString &text);
+void clickCell(int row, int column);
+QString cell(int row, int column);
+// The columns of the grid, in their fixed order.
+enum Column { Code, Service, Name, Kind, Minutes, Price };
+
+} // namespace pricelistui

@@ -1,0 +1,153 @@
+// Two kiosks, one price list on the server: each a process of its own with its own
+// connection (tests/postgres/kiosk-driver.cpp runs the kiosk and works its screens). A row
+// that one kiosk changed after the other read it is refused to the other, and neither
+// change is lost: the first is in the table, the second stays in the second kiosk's grid.
+#include "testutil.h"
+
+#include "pgserver.h"
+#include "pricelistui.h"
+
+#include <QProcess>
+
+#include <memory>
+
+using namespace pricelistui;
+
+namespace {
+
+const QString kRefusal =
+    QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read.");
+
+// One kiosk process in an X server of its own, in its own working directory.
+class Kiosk
+{
+public:
+    Kiosk(const QString &name, const QString &connection) : m_name(name)
+    {
+        const QString dir = m_dir.path();
+        for (const char *file : {"1.mp3", "1.gif"})
+            QFile::copy(QStringLiteral(KIOSK_DEPLOY_ASSETS "/") + QLatin1String(file), dir + QLatin1Char('/') + QLatin1String(file));
+        QFile ini(dir + QStringLiteral("/kiosk.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write(QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n").arg(connection).toUtf8());
+        m_process.setWorkingDirectory(dir);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(KIOSK_SOURCE_DIR "/tests/xvfb-test.sh"), {QStringLiteral(KIOSK_DRIVER)});
+        if (!m_process.waitForStarted())
+            qWarning("kiosk %s did not start", qPrintable(name));
+    }
+    ~Kiosk()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("quit\n");
+            if (!m_process.waitForFinished(30000))
+                m_process.kill();
+        }
+    }
+    // One action, its answer.
+    QString operator()(const QString &line)
+    {
+        m_process.write(line.toUtf8() + '\n');
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process.canReadLine() && timer.elapsed() < 60000)
+            m_process.waitForReadyRead(1000);
+        const QString answer = QString::fromUtf8(m_process.readLine()).trimmed();
+        if (answer.isEmpty())
+            qWarning("kiosk %s gave no answer to %s", qPrintable(m_name), qPrintable(line));
+        return answer;
+    }
+    void quit()
+    {
+        (*this)(QStringLiteral("quit"));
+        m_process.waitForFinished(30000);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+
+private:
+    QString m_name;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+QString price(const QString &db, int code)
+{
+    return pgserver::psql(db, QStringLiteral("SELECT \"Цена(тг)\" FROM \"1\" WHERE \"Код\" = %1").arg(code));
+}
+
+} // namespace
+
+class TestPostgresKiosks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void secondWriteOfAChangedRowRefused_data();
+    void secondWriteOfAChangedRowRefused();
+};
+
+void TestPostgresKiosks::secondWriteOfAChangedRowRefused_data()
+{
+    QTest::addColumn<QString>("first"); // what the first kiosk does to the row
+    QTest::newRow("the first kiosk changed the price") << "price";
+    QTest::newRow("the first kiosk deleted the row") << "delete";
+}
+
+void TestPostgresKiosks::secondWriteOfAChangedRowRefused()
+{
+    QFETCH(QString, first);
+    const QString db = pgserver::createDatabase();
+    QVERIFY(pgserver::loadSchema(db));
+    const QStringList seed = pgserver::rows(db);
+    auto a = std::make_unique<Kiosk>(QStringLiteral("A"), pgserver::connection(db));
+    auto b = std::make_unique<Kiosk>(QStringLiteral("B"), pgserver::connection(db));
+    QCOMPARE((*a)(QStringLiteral("open")), QStringLiteral("ok 39"));
+    QCOMPARE((*b)(QStringLiteral("open")), QStringLiteral("ok 39"));
+    QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)), QStringLiteral("800"));
+
+    // Kiosk A changes the second row ("Код" 2) and leaves it: written at once.
+    if (first == QLatin1String("price")) {
+        QCOMPARE((*a)(QStringLiteral("click 1 %1").arg(Price)), QStringLiteral("ok"));
+        QCOMPARE((*a)(QStringLiteral("type 1111")), QStringLiteral("ok"));
+        QCOMPARE((*a)(QStringLiteral("key Down")), QStringLiteral("ok"));
+        QCOMPARE((*a)(QStringLiteral("state")), QStringLiteral("row=2 mark=current dialogs=0 last="));
+        QCOMPARE(price(db, 2), QStringLiteral("1111"));
+    } else {
+        QCOMPARE((*a)(QStringLiteral("click 1 %1").arg(Name)), QStringLiteral("ok"));
+        QCOMPARE((*a)(QStringLiteral("key CtrlDelete")), QStringLiteral("ok"));
+        QCOMPARE((*a)(QStringLiteral("state")), QStringLiteral("row=1 mark=current dialogs=1 last=Delete record?"));
+        QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Код\" = 2")), QStringLiteral("0"));
+    }
+
+    // Kiosk B, which read the row before, changes it too: refused, its change kept in its grid.
+    QCOMPARE((*b)(QStringLiteral("click 1 %1").arg(Price)), QStringLiteral("ok"));
+    QCOMPARE((*b)(QStringLiteral("type 2222")), QStringLiteral("ok"));
+    QCOMPARE((*b)(QStringLiteral("key Down")), QStringLiteral("ok"));
+    QCOMPARE((*b)(QStringLiteral("state")), QStringLiteral("row=1 mark=editing dialogs=1 last=") + kRefusal);
+    QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)), QStringLiteral("2222"));
+
+    // In the table: A's change, nothing of B's; every other row as it was.
+    QStringList expected = seed;
+    if (first == QLatin1String("price"))
+        expected[1].replace(QStringLiteral("|800"), QStringLiteral("|1111"));
+    else
+        expected.removeAt(1);
+    QCOMPARE(pgserver::rows(db), expected);
+
+    // B tries again: still refused, still nothing lost.
+    QCOMPARE((*b)(QStringLiteral("key Down")), QStringLiteral("ok"));
+    QCOMPARE((*b)(QStringLiteral("state")), QStringLiteral("row=1 mark=editing dialogs=2 last=") + kRefusal);
+    QCOMPARE(pgserver::rows(db), expected);
+
+    // Started again, B shows what the table holds.
+    b->quit();
+    QCOMPARE(b->exitCode(), 0);
+    b = std::make_unique<Kiosk>(QStringLiteral("B again"), pgserver::connection(db));
+    QCOMPARE((*b)(QStringLiteral("open")), QStringLiteral("ok %1").arg(expected.size()));
+    QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)), first == QLatin1String("price") ? QStringLiteral("1111")
+                                                                                              : QStringLiteral("1200"));
+    a->quit();
+    QCOMPARE(a->exitCode(), 0);
+}
+
+KIOSK_TEST_MAIN(TestPostgresKiosks)
+#include "tst_postgres_kiosks.moc"
