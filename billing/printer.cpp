@@ -1,0 +1,71 @@
+#include "printer.h"
+
+#include "errors.h"
+
+#include <QCoreApplication>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+std::unique_ptr<QPrinter> programPrinter;
+// Whether a person has chosen the program's printer with OK in this run.
+bool printerChosen = false;
+
+// The job options of the CUPS print support (its properties dialog's "Advanced" page): the
+// engine keeps them under this key of its own.
+constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+} // namespace
+
+QPrinter &Printer()
+{
+    if (!programPrinter) {
+        programPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer belongs to the print support of the running application.
+        qAddPostRoutine(forgetPrinter);
+    }
+    return *programPrinter;
+}
+
+void requirePrinter()
+{
+    if (printerChosen)
+        return;
+    // Qt's printer falls back on the first queue when the system has no default; the
+    // print system itself says whether there is one.
+    const QPrinterInfo systemDefault = QPrinterInfo::defaultPrinter();
+    if (systemDefault.isNull())
+        throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    Printer().setPrinterName(systemDefault.printerName());
+}
+
+std::unique_ptr<QPrinter> copyOfPrinter()
+{
+    const QPrinter &from = Printer();
+    auto copy = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The settings the print dialog and its printer properties can change.
+    copy->setPrinterName(from.printerName());
+    copy->setPageLayout(from.pageLayout());
+    copy->setCopyCount(from.copyCount());
+    copy->setCollateCopies(from.collateCopies());
+    copy->setPageOrder(from.pageOrder());
+    copy->setDuplex(from.duplex());
+    copy->setColorMode(from.colorMode());
+    copy->printEngine()->setProperty(cupsOptions, from.printEngine()->property(cupsOptions));
+    return copy;
+}
+
+void choosePrinter(std::unique_ptr<QPrinter> chosen)
+{
+    Printer();
+    programPrinter = std::move(chosen);
+    printerChosen = true;
+}
+
+void forgetPrinter()
+{
+    programPrinter.reset();
+    printerChosen = false;
+}
