@@ -5,6 +5,7 @@
 #include "strtoint.h"
 #include "ui_Unit10.h"
 #include "ui_Unit12.h"
+#include "widgets.h"
 
 TForm10 *Form10 = nullptr;
 
@@ -12,6 +13,8 @@ TForm10::TForm10(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
+    for (QLineEdit *field : {ui->edt1, ui->edt2, ui->edt3, ui->edt4, ui->edt5})
+        setColour(field, QPalette::Base, clBtnFace());
     connect(ui->btn2, &QPushButton::clicked, this, guard(this, &TForm10::btn2Click));
     connect(ui->btn3, &SpeedButton::clicked, this, guard(this, &TForm10::btn3Click));
     connect(ui->Image1, &ClickableImage::clicked, this, guard(this, &TForm10::Image1Click));

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "printlines.h"
 #include "ui_Unit12.h"
+#include "widgets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMessageBox>
@@ -54,6 +55,7 @@ TForm12::TForm12(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
 {
     ui->setupUi(this);
     finishSetup();
+    setColour(this, QPalette::Window, clBtnFace());
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm12::btn1Click));
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm12::btn2Click));
 }

@@ -5,6 +5,7 @@
 #include "Unit7.h"
 #include "Unit9.h"
 #include "strtoint.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -14,7 +15,7 @@ void sizeLabelsToText(QWidget *screen)
     const QList<QLabel *> labels = screen->findChildren<QLabel *>();
     for (QLabel *label : labels) {
         if (!label->text().isEmpty())
-            label->adjustSize();
+            sizeToText(label);
     }
 }
 

@@ -11,6 +11,8 @@
 DetailScreen::DetailScreen(Category category, qint32 &price, QWidget *parent)
     : Form(parent), m_category(category), m_price(price)
 {
+    // The screen and, through it, its tab pages.
+    setColour(this, QPalette::Window, clBtnFace());
 }
 
 QList<RadioOption *> DetailScreen::priceOptions() const

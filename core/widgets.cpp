@@ -1,6 +1,8 @@
 #include "widgets.h"
 
+#include <QApplication>
 #include <QBitmap>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -104,4 +106,48 @@ void RadioOption::nextCheckState()
     const bool wasChecked = isChecked();
     QRadioButton::nextCheckState();
     m_clickTurnedOn = !wasChecked && isChecked();
+}
+
+QColor clBtnFace()
+{
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void sizeToText(QLabel *label)
+{
+    const QFontMetrics fm(label->font());
+    const bool centred = label->alignment() & Qt::AlignHCenter;
+    // How far the ink of the lines reaches past their start (left) and their advance
+    // (right); a pixel more where it reaches the edge, for the edge's smoothing.
+    int left = 0;
+    int right = 0;
+    const QStringList lines = label->text().split(u'\n');
+    for (const QString &line : lines) {
+        const QRect ink = fm.tightBoundingRect(line);
+        if (ink.isEmpty())
+            continue;
+        const int advance = fm.horizontalAdvance(line);
+        if (ink.left() <= 0)
+            left = std::max(left, 1 - ink.left());
+        if (ink.left() + ink.width() > advance)
+            right = std::max(right, ink.left() + ink.width() - advance + 1);
+    }
+    if (centred) {
+        // A centred line stays centred: room on both sides alike.
+        label->adjustSize();
+        label->resize(label->width() + 2 * std::max(left, right), label->height());
+    } else {
+        // The text starts where the label does; ink left of that start gets room inside.
+        if (left > 0)
+            label->setIndent(left);
+        label->adjustSize();
+        label->resize(label->width() + right, label->height());
+    }
 }

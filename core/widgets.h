@@ -3,8 +3,12 @@
 #include "pictures.h"
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QPalette>
 #include <QPixmap>
 #include <QRadioButton>
+
+class QLabel;
 
 // A speed button: takes no keyboard focus and has no access keys; acts when the mouse
 // button is released over it. A flat one is transparent and draws its frame only while
@@ -72,3 +76,16 @@ protected:
 private:
     bool m_clickTurnedOn = false;
 };
+
+// The system's button-face colour (clBtnFace): the button colour of the application's
+// palette, the platform's under its style. Every surface designed in that colour is
+// painted in this one.
+QColor clBtnFace();
+
+// Gives a widget's colour role this colour, active, inactive and disabled alike.
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
+
+// Sizes a label to its text, one line per line break, keeping its top-left corner: as
+// wide as the text's advance, and wider where the ink reaches further (the slant of an
+// italic letter at either end), so that the whole text shows.
+void sizeToText(QLabel *label);

@@ -6,6 +6,7 @@
 #include "gridheaders.h"
 #include "guard.h"
 #include "table.h"
+#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -647,7 +648,7 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 void DBGrid::paintCorner(QWidget *corner)
 {
     QPainter painter(corner);
-    drawRaisedCell(&painter, corner->rect(), palette().color(QPalette::Button), palette());
+    drawRaisedCell(&painter, corner->rect(), clBtnFace(), palette());
 }
 
 void DBGrid::syncCurrent()

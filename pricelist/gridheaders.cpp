@@ -3,6 +3,7 @@
 #include "datasource.h"
 #include "dbgrid.h"
 #include "table.h"
+#include "widgets.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +47,7 @@ QSize IndicatorHeader::sizeHint() const
 void IndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();
-    drawRaisedCell(painter, rect, palette().color(QPalette::Button), palette());
+    drawRaisedCell(painter, rect, clBtnFace(), palette());
     const QRect cell = rect.adjusted(0, 0, -1, -1);
     const QPoint c = cell.center();
     painter->setPen(palette().color(QPalette::WindowText));

@@ -235,7 +235,8 @@ void TestBill::screenAsDesigned()
         // A fresh bill shows "0" in every field.
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->palette().color(QPalette::Text), colour);
-        QCOMPARE(edit->palette().color(QPalette::Base), QColor(240, 240, 240));
+        // The system's button face, the same as every other surface designed in it.
+        QCOMPARE(edit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Button));
         QCOMPARE(edit->maxLength(), 32767);
         QVERIFY(!edit->isReadOnly());
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
