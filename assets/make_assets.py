@@ -378,11 +378,45 @@ def name_label(img, text, pal):
     draw_lines(d, lines, f, lh, cx, (y0 + y1) / 2, fill=pal["text"])
 
 
+def screen_fits():
+    """Each picture's label in the screen definitions: file name -> (width, height, stretched)."""
+    import glob
+    import re
+    fits = {}
+    widget = re.compile(r'<widget class="\w+" name="\w+">\s*<property name="geometry">\s*<rect>\s*<x>-?\d+</x>\s*'
+                        r'<y>-?\d+</y>\s*<width>(\d+)</width>\s*<height>(\d+)</height>(.*?)(?=<widget |</widget>)', re.S)
+    for ui in glob.glob(os.path.join(HERE, "..", "*", "Unit*.ui")):
+        with open(ui, encoding="utf-8") as fh:
+            text = fh.read()
+        for m in widget.finditer(text):
+            pic = re.search(r'<pixmap[^>]*>:/pictures/([^<]+\.jpg)</pixmap>', m.group(3))
+            if pic:
+                stretched = re.search(r'name="scaledContents">\s*<bool>true</bool>', m.group(3)) is not None
+                fits[pic.group(1)] = (int(m.group(1)), int(m.group(2)), stretched)
+    return fits
+
+
+SCREEN_FITS = screen_fits()
+
+
 def save_jpeg(img, path, size, quality=JPEG_QUALITY):
-    if img.size != size:
-        img = img.resize(size, LANCZOS)
-    img = img.convert("RGB")
-    img.save(path, "JPEG", quality=quality, optimize=True, progressive=False)
+    """Writes the picture at its pixel size, except that a stretched one larger than its label
+    is written at the label's size (the kiosk never shows more of it), and beside it the
+    variant "<name>@2x.jpg" for high-density screens: twice the size it is drawn at, as far as
+    the drawing has the pixels."""
+    fit = SCREEN_FITS.get(os.path.basename(path))
+    drawn = size
+    if fit and fit[2]:
+        drawn = (fit[0], fit[1])
+        size = (min(size[0], fit[0]), min(size[1], fit[1]))
+    rgb = img.convert("RGB")
+    rgb.resize(size, LANCZOS).save(path, "JPEG", quality=quality, optimize=True, progressive=False)
+    if fit:
+        dense = (min(2 * drawn[0], img.size[0]), min(2 * drawn[1], img.size[1]))
+        if dense[0] > size[0] or dense[1] > size[1]:
+            root, ext = os.path.splitext(path)
+            rgb.resize(dense, LANCZOS).save(root + "@2x" + ext, "JPEG", quality=quality, optimize=True,
+                                            progressive=False)
     return path
 
 

@@ -26,6 +26,8 @@ QString takeStandIn(const QPixmap &pixmap)
     return standIns().take(pixmap.cacheKey());
 }
 
+bool decodingHeld = false;
+
 // "form1_img1.jpg" -> "form1_img1@2x.jpg"
 QString highDensityName(const QString &resource)
 {
@@ -47,7 +49,8 @@ public:
         for (Picture *picture : pictures)
             if (!picture->isDecoded())
                 m_pending.append(picture);
-        m_timer.setInterval(0);
+        // The first pause lets the window's first paint and the next clicks go first.
+        m_timer.setInterval(settleMs);
         connect(&m_timer, &QTimer::timeout, this, &IdleDecoder::next);
         m_timer.start();
     }
@@ -55,8 +58,11 @@ public:
     static QString name() { return QStringLiteral("pictureIdleDecoder"); }
 
 private:
+    static constexpr int settleMs = 50;
+
     void next()
     {
+        m_timer.setInterval(0);
         while (!m_pending.isEmpty()) {
             QPointer<Picture> picture = m_pending.takeFirst();
             if (picture && !picture->isDecoded()) {
@@ -145,17 +151,28 @@ void Picture::decode()
 void Picture::showEvent(QShowEvent *event)
 {
     decode();
-    decodeRestWhenIdle(window());
     QLabel::showEvent(event);
+}
+
+void Picture::holdDecoding(bool hold)
+{
+    decodingHeld = hold;
 }
 
 void Picture::paintEvent(QPaintEvent *event)
 {
+    if (decodingHeld && !isDecoded())
+        return;
     // Shown before (decoded then) or painted while hidden (a picture of the window taken
     // without showing it); either way, or after a move to a screen of another density, the
     // pixels are right before they are drawn.
     decode();
     QLabel::paintEvent(event);
+    // Once on view, the window's other pictures follow while the program is idle.
+    if (!m_restScheduled && isVisible()) {
+        m_restScheduled = true;
+        decodeRestWhenIdle(window());
+    }
 }
 
 void decodeRestWhenIdle(QWidget *window)

@@ -13,8 +13,9 @@
 // the picture when it is first shown (before its first paint), straight to the size it is
 // drawn at in device pixels (its bounds when stretched, the picture's own size otherwise,
 // times the device pixel ratio), from the resource's high-density variant "<name>@2x.jpg"
-// where there is one and the ratio is above 1. The first showing of a window then decodes
-// its other pictures (its hidden tab pages) one at a time while the program is idle.
+// where there is one and the ratio is above 1. Once a window has painted its first picture,
+// its other pictures (its hidden tab pages) are decoded one at a time while the program is
+// idle.
 
 // The pixmap function of the screen definitions. Gives a stand-in that a Picture, a speed
 // button's glyph or decodedPixmap turns into the picture.
@@ -51,6 +52,10 @@ public:
     // The size the picture is drawn at, in the label's pixels.
     QSize drawnSize() const;
 
+    // While held, a painted picture that is not decoded yet stays so and paints nothing (for
+    // painting a screen off screen ahead of its first showing, pictures aside).
+    static void holdDecoding(bool hold);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +64,7 @@ private:
     QString m_resource;
     bool m_stretched = false;
     qreal m_decodedRatio = 0;
+    bool m_restScheduled = false;
 };
 
 // Decodes, one at a time while the program is idle, every picture of the window that is

@@ -15,10 +15,13 @@
 #include "accessibility.h"
 #include "errors.h"
 #include "guard.h"
+#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QTabWidget>
 
 #include <cxxabi.h>
 #include <exception>
@@ -62,6 +65,8 @@ struct Building {
     int next = 2;
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
+    // Screens and tab pages painted off screen so far (see rehearseNextPaint).
+    int rehearsed = 0;
 };
 Building building;
 
@@ -125,6 +130,47 @@ bool buildNextScreen()
     return building.next <= 12;
 }
 
+// The animation's time left over once every screen is built goes into painting each screen
+// and each of its tab pages once off screen, its pictures left compressed: the first showing
+// then finds the controls polished, their texts laid out, the fonts' glyphs and the style's
+// pieces made, and only its pictures to decode. One screen or page per step; what the
+// animation leaves undone is simply done by the first showing.
+bool rehearseNextPaint()
+{
+    QList<std::pair<QWidget *, int>> paints;
+    for (Form *screen : Form::screens()) {
+        if (screen == Form1)
+            continue;
+        auto *pages = screen->findChild<QTabWidget *>();
+        for (int page = 0; page < (pages ? pages->count() : 1); ++page)
+            paints.append({screen, page});
+    }
+    if (building.rehearsed >= paints.size())
+        return false;
+    const auto [screen, page] = paints.at(building.rehearsed++);
+    auto *pages = screen->findChild<QTabWidget *>();
+    const int current = pages ? pages->currentIndex() : 0;
+    if (pages)
+        pages->setCurrentIndex(page);
+    QImage canvas(screen->size(), QImage::Format_RGB32);
+    Picture::holdDecoding(true);
+    screen->render(&canvas);
+    Picture::holdDecoding(false);
+    if (pages)
+        pages->setCurrentIndex(current);
+    return building.rehearsed < paints.size();
+}
+
+// Between the animation's frames: the screens first, then their rehearsed paints.
+bool workBetweenFrames()
+{
+    if (!building.failure && building.next <= 12) {
+        buildNextScreen();
+        return true;
+    }
+    return !building.failure && rehearseNextPaint();
+}
+
 QString exceptionClassName()
 {
     try {
@@ -169,7 +215,7 @@ void createScreens()
     Form1 = new TForm1;
     // The opening animation plays in the creation handler, which then opens the music; a
     // failure of the music is shown at once, before the other screens' boxes.
-    Form1->betweenFrames = buildNextScreen;
+    Form1->betweenFrames = workBetweenFrames;
     guarded([] {
         Form1->loaded();
         Form1->FormCreate();

@@ -116,6 +116,9 @@ grep -v 'running with root privileges' "$tmp/lintian.log" | sed 's/^/lintian: /'
 
 root=$tmp/root
 dpkg -x "$deb" "$root"
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+check "a file of the package names the build or the source folder: $(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")" \
+    test -z "$(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")"
 check "desktop-file-validate rejected the menu entry" \
     desktop-file-validate "$root/usr/share/applications/kz.laventira.kiosk.desktop"
 check "desktop-file-validate rejected the autostart example" \

@@ -368,7 +368,11 @@ void TestCatalogue::priceOptions()
     QCOMPARE(img->geometry(), pictureBounds);
     const QString resource = QStringLiteral(":/pictures/form%1_%2.jpg").arg(screen).arg(picture);
     QCOMPARE(img->resource(), resource);
-    QCOMPARE(QImageReader(resource).size(), imageSize);
+    // A stretched picture larger than its label is stored at the label's size: the kiosk never
+    // shows more of it.
+    const bool stretched = fit == QStringLiteral("stretched");
+    QCOMPARE(img->isStretched(), stretched);
+    QCOMPARE(QImageReader(resource).size(), stretched ? imageSize.boundedTo(pictureBounds.size()) : imageSize);
     QVERIFY2(!img->hasScaledContents(), "a stretched picture is scaled once, not at every paint");
     // Kept compressed until its page is first on view, and complete as the page shows.
     QVERIFY(!img->isDecoded());
@@ -377,7 +381,7 @@ void TestCatalogue::priceOptions()
     QVERIFY(img->isDecoded());
     const QImage original(resource);
     const QImage shown = img->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
-    if (fit == QStringLiteral("stretched")) {
+    if (stretched) {
         QCOMPARE(shown.size(), pictureBounds.size());
         QCOMPARE(shown, original.scaled(pictureBounds.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_RGB32));

@@ -213,7 +213,8 @@ void TestChoosers::choosers()
     QCOMPARE(img1->geometry(), imgBounds);
     const QString resource = QStringLiteral(":/pictures/form%1_img1.jpg").arg(screen);
     QCOMPARE(img1->resource(), resource);
-    QCOMPARE(QImageReader(resource).size(), imageSize);
+    // Stored at the label's size where the artwork is larger: the kiosk never shows more of it.
+    QCOMPARE(QImageReader(resource).size(), imageSize.boundedTo(imgBounds.size()));
     QVERIFY(img1->isStretched());
     QVERIFY(!img1->hasScaledContents());
     QVERIFY2(!img1->isDecoded(), "kept compressed until the chooser is first on view");

@@ -33,7 +33,9 @@ private slots:
     void startupAnimatesThenCentres();
     void startupWithoutMusicFile_data();
     void startupWithoutMusicFile();
+    void noWorkingFilesGivesThreeBoxesInOrder_data();
     void noWorkingFilesGivesThreeBoxesInOrder();
+    void startupTakesNoInput();
 
     void mainMenuNavigation_data();
     void mainMenuNavigation();
@@ -130,11 +132,7 @@ void TestShell::handlerExceptionsReachTheErrorBox()
     DialogAnswerer answerer;
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(answerer.seen().size(), 1);
-    const SeenDialog box = answerer.seen().first();
-    QCOMPARE(box.title, applicationTitleFor(QCoreApplication::applicationFilePath()));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.text, text);
+    QCOMPARE(describeDialog(answerer.seen().first()), errorBox(text));
     QCOMPARE(stepsAfter, 0);
 
     // The loop goes on: the same button works again.
@@ -205,11 +203,32 @@ void TestShell::startupWithoutMusicFile()
     QCOMPARE(answerer.seen().size(), 1);
 }
 
+void TestShell::noWorkingFilesGivesThreeBoxesInOrder_data()
+{
+    QTest::addColumn<int>("animationMs");
+    QTest::newRow("without the animation") << 0;
+    QTest::newRow("screens built while the animation plays") << 1000;
+}
+
 void TestShell::noWorkingFilesGivesThreeBoxesInOrder()
 {
+    QFETCH(int, animationMs);
     WorkDir dir(0);
     DialogAnswerer answerer;
-    startKiosk();
+    // Near the animation's end: every screen is built by then, and no box has opened.
+    int builtDuring = -1;
+    bool boxDuring = true;
+    if (animationMs > 0) {
+        QTimer::singleShot(animationMs * 4 / 5, [&] {
+            builtDuring = int(Form::screens().size());
+            boxDuring = !answerer.seen().isEmpty() || QApplication::activeModalWidget() != nullptr;
+        });
+    }
+    startKiosk(animationMs);
+    if (animationMs > 0) {
+        QCOMPARE(builtDuring, 12);
+        QVERIFY2(!boxDuring, "the boxes wait for the animation's end");
+    }
     const QStringList texts = answerer.texts();
     QCOMPARE(texts.size(), 3);
     QVERIFY2(!texts[0].contains(QStringLiteral("1.gif")) && !texts[0].contains(QStringLiteral("tavum")),
@@ -219,6 +238,30 @@ void TestShell::noWorkingFilesGivesThreeBoxesInOrder()
     QVERIFY2(!texts[2].isEmpty(), "the database's message");
     QVERIFY(!QFile::exists(dir.file(QStringLiteral("tavum.mdb"))));
     QVERIFY(Form1->isVisible());
+}
+
+// Clicks and keys that reach the screens while start-up runs (the animation, the building of
+// the screens) do nothing; once start-up has ended the same click works.
+void TestShell::startupTakesNoInput()
+{
+    WorkDir dir;
+    DialogAnswerer answerer;
+    bool clicked = false;
+    QTimer::singleShot(300, [&] {
+        auto *btn3 = Form1 ? Form1->findChild<SpeedButton *>(QStringLiteral("btn3")) : nullptr;
+        if (!btn3)
+            return;
+        QTest::mouseClick(btn3, Qt::LeftButton);
+        QTest::keyClick(Form1, Qt::Key_Escape);
+        clicked = true;
+    });
+    startKiosk(800);
+    QVERIFY(clicked);
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(Form1->isVisible());
+    QVERIFY(!Form2->isVisible());
+    QTest::mouseClick(Form1->findChild<SpeedButton *>(QStringLiteral("btn3")), Qt::LeftButton);
+    QVERIFY(Form2->isVisible());
 }
 
 void TestShell::mainMenuNavigation_data()
