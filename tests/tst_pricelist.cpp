@@ -1249,12 +1249,15 @@ void TestPriceList::browseOnly()
 
 void TestPriceList::viewBrowsesOnly()
 {
-    // Table "1" may be a view of the services: the database reports that it cannot be changed.
+    // Table "1" of the file may be a view of the services: SQLite reports that it cannot be
+    // changed. (A server's simple view can be written through, as its table can.)
+    if (onServer())
+        QSKIP("a view of the file's table");
     m_dir = std::make_unique<WorkDir>(WorkDir::Music | WorkDir::Picture);
     makeDatabase(QStringLiteral("CREATE TABLE \"2\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT);"
                                 "INSERT INTO \"2\" VALUES (1, 'Массаж', 'Солевой');"
                                 "CREATE VIEW \"1\" AS SELECT * FROM \"2\";"));
-    const QByteArray before = fileHash(QStringLiteral("tavum.mdb"));
+    const QByteArray before = databaseHash();
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
     QVERIFY(answerer.seen().isEmpty());
@@ -1270,7 +1273,7 @@ void TestPriceList::viewBrowsesOnly()
     QCOMPARE(g->model()->rowCount(), 1);
     QVERIFY(answerer.seen().isEmpty());
     stopKiosk();
-    QCOMPARE(fileHash(QStringLiteral("tavum.mdb")), before);
+    QCOMPARE(databaseHash(), before);
 }
 
 void TestPriceList::columnLayoutKeptUntilTheProgramEnds()
