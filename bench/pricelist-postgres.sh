@@ -26,7 +26,8 @@ for n in 1000 10000 100000; do
     pg -d "rows_$n" -f "$here/../assets/seed-postgres.sql" >/dev/null
     pg -d "rows_$n" -c "INSERT INTO \"1\" (\"Услуга\", \"Название\", \"Вид\", \"Время(мин)\", \"Цена(тг)\")
         SELECT 'Косметология', 'Услуга салона номер ' || i, 'Очистка лица', 5 + i % 120, 500 + (i * 37) % 7000
-        FROM generate_series(40, $n) AS i; VACUUM ANALYZE \"1\";"
+        FROM generate_series(40, $n) AS i"
+    pg -d "rows_$n" -c 'VACUUM ANALYZE "1"'
     mkdir -p "$work/$n"
     printf '[database]\nengine = postgresql\nconnection = "host=%s user=kiosk dbname=rows_%s"\n' "$host" "$n" \
         >"$work/$n/kiosk.ini"

@@ -124,6 +124,7 @@ void TestPostgresKiosks::secondWriteOfAChangedRowRefused()
     QCOMPARE((*b)(QStringLiteral("key Down")), QStringLiteral("ok"));
     QCOMPARE((*b)(QStringLiteral("state")), QStringLiteral("row=1 mark=editing dialogs=1 last=") + kRefusal);
     QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)), QStringLiteral("2222"));
+    QCOMPARE((*b)(QStringLiteral("shot postgres-second-kiosk-refused-") + first), QStringLiteral("ok"));
 
     // In the table: A's change, nothing of B's; every other row as it was.
     QStringList expected = seed;

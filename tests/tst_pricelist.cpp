@@ -137,6 +137,12 @@ bool databaseIntact()
     return onServer() || readBack(QStringLiteral("PRAGMA integrity_check")) == QLatin1String("ok");
 }
 
+// A screenshot's name, marked with the engine it shows.
+QString shotName(const QString &name)
+{
+    return onServer() ? name + QStringLiteral("-postgres") : name;
+}
+
 QString priceInFile(int code)
 {
     return readBack(QStringLiteral("SELECT \"Цена(тг)\" FROM \"1\" WHERE \"Код\" = %1").arg(code));
@@ -387,18 +393,18 @@ void TestPriceList::looksAsDesigned()
     const QImage shot = Form11->grab().toImage();
     const QPoint titleInside = g->mapTo(Form11, g->horizontalHeader()->geometry().topLeft()) + QPoint(20, 5);
     QCOMPARE(shot.pixelColor(titleInside), QColor(239, 37, 83));
-    saveScreenshot(Form11, QStringLiteral("pricelist"));
+    saveScreenshot(Form11, shotName(QStringLiteral("pricelist")));
 
     type(QStringLiteral("1"));
     clickCell(3, NameColumn);
     type(QStringLiteral("Ч"));
     QCOMPARE(g->markOf(3), DBGrid::Mark::Editing);
-    saveScreenshot(Form11, QStringLiteral("pricelist-editing"));
+    saveScreenshot(Form11, shotName(QStringLiteral("pricelist-editing")));
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
     key(Qt::Key_Insert);
     QCOMPARE(g->markOf(3), DBGrid::Mark::Inserting);
-    saveScreenshot(Form11, QStringLiteral("pricelist-new-row"));
+    saveScreenshot(Form11, shotName(QStringLiteral("pricelist-new-row")));
     key(Qt::Key_Escape);
 
     // "<<<<<" returns to the main menu.
@@ -733,7 +739,7 @@ void TestPriceList::startupFailures()
     QVERIFY(!g->isEditing());
     QCOMPARE(answerer.seen().size(), 1);
     if (QTest::currentDataTag() == QLatin1String("no table 1"))
-        saveScreenshot(Form11, QStringLiteral("pricelist-no-table"));
+        saveScreenshot(Form11, shotName(QStringLiteral("pricelist-no-table")));
 
     QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
     QVERIFY(Form1->isVisible());
@@ -1270,7 +1276,7 @@ void TestPriceList::columnLayoutKeptUntilTheProgramEnds()
     goToCell(0, ServiceColumn);
     key(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(g->selectedColumn(), int(PriceColumn));
-    saveScreenshot(Form11, QStringLiteral("pricelist-columns-moved"));
+    saveScreenshot(Form11, shotName(QStringLiteral("pricelist-columns-moved")));
 
     QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
     QTest::mouseClick(Form1->findChild<SpeedButton *>(QStringLiteral("btn1")), Qt::LeftButton);

@@ -8,16 +8,18 @@
 //     key NAME           Down, Up, Escape, Return, Tab, Insert, CtrlDelete -> "ok"
 //     state              -> "row=R mark=M dialogs=N last=TEXT"
 //     cell ROW COLUMN    -> the cell's text
+//     shot NAME          a screenshot of the price list -> "ok" or "fail"
 //     quit               the program's end
 //
 // Every dialog is answered with its first button (the error box's "OK", "Delete record?"'s
 // "OK") and counted; line breaks in answers are written as "\n".
 #include "testutil.h"
 
+#include "Unit11.h"
 #include "datasource.h"
 #include "dbgrid.h"
-#include "table.h"
 #include "pricelistui.h"
+#include "table.h"
 
 #include <QSocketNotifier>
 
@@ -115,6 +117,8 @@ private:
         }
         if (verb == QLatin1String("cell"))
             return oneLine(cell(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1, 1).toInt()));
+        if (verb == QLatin1String("shot"))
+            return saveScreenshot(Form11, rest).isEmpty() ? QStringLiteral("fail") : QStringLiteral("ok");
         if (verb == QLatin1String("quit")) {
             quit();
             return QStringLiteral("ok");
