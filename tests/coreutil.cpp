@@ -1,5 +1,7 @@
 #include "coreutil.h"
 
+#include "errors.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +78,27 @@ void DialogAnswerer::poll()
         }
         m_current = nullptr;
     });
+}
+
+QString describeDialog(const SeenDialog &dialog)
+{
+    const QHash<QMessageBox::Icon, QString> icons{{QMessageBox::NoIcon, QStringLiteral("no icon")},
+                                                  {QMessageBox::Information, QStringLiteral("information")},
+                                                  {QMessageBox::Warning, QStringLiteral("warning")},
+                                                  {QMessageBox::Critical, QStringLiteral("error")},
+                                                  {QMessageBox::Question, QStringLiteral("question")}};
+    return QStringLiteral("%1 | %2 | %3 | %4")
+        .arg(icons.value(dialog.icon), dialog.title, dialog.buttons.join(u','), dialog.text);
+}
+
+QString errorBox(const QString &text)
+{
+    SeenDialog box;
+    box.title = applicationTitle();
+    box.icon = QMessageBox::Critical;
+    box.buttons = QStringList{QStringLiteral("OK")};
+    box.text = text;
+    return describeDialog(box);
 }
 
 QWidget *settledFocus(QWidget *dialog)

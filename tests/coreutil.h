@@ -38,6 +38,13 @@ struct SeenDialog {
     QString className;
 };
 
+// A dialog met, as one line (icon, title, buttons, text), so that a test compares a whole
+// box at once.
+QString describeDialog(const SeenDialog &dialog);
+// The application's error box showing this text, as describeDialog() gives it: the
+// application title as caption, the error icon and one "OK" button.
+QString errorBox(const QString &text);
+
 // Answers the modal dialogs that the program opens, from a timer: each dialog is recorded
 // and answered by the next queued action (by default, the message box's "OK", or accept()).
 class DialogAnswerer : public QObject

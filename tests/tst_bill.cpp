@@ -307,11 +307,7 @@ void TestBill::totalOnSchitat()
         QCOMPARE(field(5)->text(), total);
     } else {
         QCOMPARE(m_answerer->seen().size(), 1);
-        const SeenDialog box = m_answerer->seen().first();
-        QCOMPARE(box.text, error);
-        QCOMPARE(box.title, applicationTitle());
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(describeDialog(m_answerer->seen().first()), errorBox(error));
         QCOMPARE(field(5)->text(), before);
         QVERIFY(Form10->isVisible());
         QTRY_VERIFY(Form10->isActiveWindow());

@@ -233,11 +233,7 @@ void TestGuard::oneBoxAndTheProgramGoesOn()
     DialogAnswerer answerer;
     trigger();
     QTRY_COMPARE(answerer.seen().size(), 1);
-    const SeenDialog box = answerer.seen().first();
-    QCOMPARE(box.title, applicationTitleFor(QCoreApplication::applicationFilePath()));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.text, text);
+    QCOMPARE(describeDialog(answerer.seen().first()), errorBox(text));
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(handler.runs, 1);
     QCOMPARE(handler.stepsAfter, 0);

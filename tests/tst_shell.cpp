@@ -132,11 +132,7 @@ void TestShell::handlerExceptionsReachTheErrorBox()
     DialogAnswerer answerer;
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(answerer.seen().size(), 1);
-    const SeenDialog box = answerer.seen().first();
-    QCOMPARE(box.title, applicationTitleFor(QCoreApplication::applicationFilePath()));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(box.text, text);
+    QCOMPARE(describeDialog(answerer.seen().first()), errorBox(text));
     QCOMPARE(stepsAfter, 0);
 
     // The loop goes on: the same button works again.
