@@ -765,9 +765,30 @@ void TestCatalogue::closingWritesNothing()
     QVERIFY(rb->isChecked());
 }
 
-// Pictures of all twelve tab pages, for a person to compare with the design.
+// Notes every picture that comes to be painted on view before it was decoded: a blank that
+// would fill in later.
+class BlankPaints : public QObject
+{
+public:
+    QStringList seen;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *picture = qobject_cast<Picture *>(watched);
+            if (picture && picture->isVisible() && !picture->isDecoded())
+                seen << picture->window()->objectName() + QLatin1Char('/') + picture->objectName();
+        }
+        return false;
+    }
+};
+
+// Pictures of all twelve tab pages at their first showing, for a person to compare with the
+// design; each page's pictures are complete at its first paint.
 void TestCatalogue::looksAsDesigned()
 {
+    BlankPaints blanks;
+    qApp->installEventFilter(&blanks);
+    auto uninstall = qScopeGuard([&] { qApp->removeEventFilter(&blanks); });
     for (int screen : {3, 5, 7, 9}) {
         for (const QString &page : {QStringLiteral("ts1"), QStringLiteral("ts2"), QStringLiteral("ts3")}) {
             openPage(screen, page);
@@ -776,6 +797,7 @@ void TestCatalogue::looksAsDesigned()
         }
         hideScreen(screenNo(screen));
     }
+    QCOMPARE(blanks.seen, QStringList());
 }
 
 KIOSK_TEST_MAIN(TestCatalogue)
