@@ -162,6 +162,12 @@ bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
     return query.next() && query.value(0).toBool();
 }
 
+bool PostgresEngine::connectionLost(const QSqlDatabase &db) const
+{
+    PGconn *handle = handleOf(db);
+    return handle && PQstatus(handle) == CONNECTION_BAD;
+}
+
 QString PostgresEngine::beginWrite() const
 {
     // Read committed: an UPDATE whose row another kiosk changed meanwhile is checked against

@@ -19,6 +19,7 @@ public:
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
     QString readOrder(const QString &identity) const override;
     void reconnect(QSqlDatabase &db) override;
+    bool connectionLost(const QSqlDatabase &db) const override;
     QString beginWrite() const override;
     QString insertReturning(const QString &identity) const override;
     QVariant insertedRow(QSqlQuery &insert) override;

@@ -136,15 +136,16 @@ QString SqliteEngine::selectColumn(const TableField &field) const
 
 bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
 {
-    // SQLite falls back to reading only where the system refuses to write the file. A write
-    // that touches no row asks it without changing a byte; another program's lock means the
-    // file can be written, so it is not waited for.
+    // A write that touches no row asks SQLite without changing a byte: it refuses it where the
+    // system does not let it write the file (it then opened the file for reading only) and
+    // where table "1" is a view. Another program's lock means the file can be written, so it
+    // is not waited for.
     QSqlQuery query(db);
     query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const bool refused = !query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(quotedIdentifier(table))) &&
-                         query.lastError().nativeErrorCode() == QLatin1String("8"); // SQLITE_READONLY
+    const bool written = query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(quotedIdentifier(table))) ||
+                         query.lastError().nativeErrorCode() == QLatin1String("5"); // SQLITE_BUSY
     query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs));
-    return !refused;
+    return written;
 }
 
 QString SqliteEngine::beginWrite() const

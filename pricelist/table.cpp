@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <utility>
 
 Table::Table(QObject *parent) : QObject(parent) {}
 
@@ -196,6 +197,7 @@ void Table::close()
 {
     if (!isActive())
         return;
+    m_unsureKey = QVariant();
     m_buffer.clear();
     m_changed.clear();
     if (!m_values.empty()) {
@@ -347,6 +349,7 @@ void Table::post()
 
 void Table::cancel()
 {
+    m_unsureKey = QVariant();
     if (m_state == Edit) {
         m_buffer.clear();
         m_changed.clear();
@@ -375,6 +378,7 @@ void Table::remove()
 // Takes the current row out of the copy and goes back to browsing on the row after it.
 void Table::dropCurrentRow()
 {
+    m_unsureKey = QVariant();
     const int at = m_current;
     emit rowsAboutToBeRemoved(at, at);
     m_keys.erase(m_keys.begin() + at);
@@ -440,17 +444,55 @@ private:
 
 } // namespace
 
-void Table::readBack(Row &row) const
+bool Table::readBack(Row &row) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
     runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row.key});
-    if (query.next())
-        readRow(query, row.key, row.values.data());
+    if (!query.next())
+        return false;
+    readRow(query, row.key, row.values.data());
+    return true;
+}
+
+// A write whose COMMIT went out just before the connection broke may be in the table even
+// though it was reported refused. Written again blindly, a new row would be there twice, and
+// a change would meet its own values and be refused as another's. So the row is looked up
+// first: where every value written is there, the write landed.
+bool Table::earlierWriteLanded()
+{
+    if (!m_unsureKey.isValid())
+        return false;
+    m_engine->reconnect(m_db);
+    Row landed;
+    landed.key = m_unsureKey;
+    landed.values = QVector<QVariant>(m_fields.size());
+    const bool found = readBack(landed);
+    m_unsureKey = QVariant();
+    if (!found)
+        return false;
+    if (m_state == Edit) {
+        for (int c = 0; c < m_changed.size(); ++c) {
+            if (m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]))
+                return false;
+        }
+    }
+    // In: the row stands as the table holds it, and what was typed since is a change to it.
+    storeRow(m_current, landed);
+    for (int c = 0; c < m_changed.size(); ++c)
+        m_changed[c] = m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]);
+    return true;
+}
+
+void Table::noteUnsureCommit(const Row &written)
+{
+    if (m_engine->connectionLost(m_db) && written.key.isValid())
+        m_unsureKey = written.key;
 }
 
 Table::Row Table::writeUpdate()
 {
+    earlierWriteLanded();
     const Row old = rowAt(m_current);
     QStringList assignments;
     QStringList unchanged;
@@ -486,12 +528,19 @@ Table::Row Table::writeUpdate()
             written.values[c] = m_buffer[c];
     }
     readBack(written);
-    transaction.commit();
+    try {
+        transaction.commit();
+    } catch (const EDatabaseError &) {
+        noteUnsureCommit(written);
+        throw;
+    }
     return written;
 }
 
 Table::Row Table::writeInsert()
 {
+    if (earlierWriteLanded())
+        return writeUpdate();
     QStringList names;
     QStringList marks;
     QVariantList binds;
@@ -517,7 +566,12 @@ Table::Row Table::writeInsert()
         written.key = m_engine->insertedRow(query);
     }
     readBack(written);
-    transaction.commit();
+    try {
+        transaction.commit();
+    } catch (const EDatabaseError &) {
+        noteUnsureCommit(written);
+        throw;
+    }
     return written;
 }
 

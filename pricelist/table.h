@@ -115,8 +115,15 @@ private:
     };
     // Reads the row a query stands on into key and values (one for each field).
     void readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache *cache = nullptr) const;
-    // Reads the row of that identity back after a write, as the database now holds it.
-    void readBack(Row &row) const;
+    // Reads the row of that identity back after a write, as the database now holds it; false
+    // where the database has no such row.
+    bool readBack(Row &row) const;
+    // Before writing the current row again after a COMMIT that went out on a connection that
+    // then broke: whether that write is in the table. If it is, the copy takes the row as the
+    // table holds it and the write goes on as the change of that row.
+    bool earlierWriteLanded();
+    // After a refused COMMIT of that row: remembers it where the refusal leaves it unsure.
+    void noteUnsureCommit(const Row &written);
     QString selectFrom() const;
     Row writeUpdate();
     Row writeInsert();
@@ -141,4 +148,7 @@ private:
     State m_state = Inactive;
     QVector<QVariant> m_buffer; // the current row's values while it is edited
     QVector<bool> m_changed;
+    // The identity of the current row while the COMMIT of its last write may or may not have
+    // reached the database (its answer lost with the connection); invalid otherwise.
+    QVariant m_unsureKey;
 };

@@ -40,6 +40,13 @@ public:
     // Before each write: makes sure the connection can take it (a connection that a server
     // going away broke is opened again); raises EDatabaseError where it cannot.
     virtual void reconnect(QSqlDatabase &db) { Q_UNUSED(db); }
+    // After a refused COMMIT: whether the connection broke with it, so that the database may
+    // have taken the write without the answer coming back.
+    virtual bool connectionLost(const QSqlDatabase &db) const
+    {
+        Q_UNUSED(db);
+        return false;
+    }
     // The statement that begins a write transaction.
     virtual QString beginWrite() const = 0;
     // What follows an INSERT so that it gives the row it made ("RETURNING ..."), if anything.

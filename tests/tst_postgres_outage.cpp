@@ -1,8 +1,11 @@
 // The server goes away while the kiosk runs: the next write is refused in the error box with
 // the row kept in editing, and once the server is back the next attempt writes it, once.
-// The kiosk works on the private server that only this test stops and starts.
+// The kiosk works on the private server that only this test stops and starts. A connection
+// cut just after the server took a COMMIT, before its answer came back, leaves the kiosk
+// unsure whether the write landed: the next attempt still writes it only once.
 #include "testutil.h"
 
+#include "commitcutter.h"
 #include "datasource.h"
 #include "dbgrid.h"
 #include "errors.h"
@@ -36,6 +39,8 @@ private slots:
     void cleanup();
     void writeAfterTheServerCameBack_data();
     void writeAfterTheServerCameBack();
+    void answerOfACommitLost_data();
+    void answerOfACommitLost();
 };
 
 void TestPostgresOutage::cleanup()
@@ -139,6 +144,68 @@ void TestPostgresOutage::writeAfterTheServerCameBack()
     QCOMPARE(g->markOf(row), DBGrid::Mark::None);
     QCOMPARE(pgserver::rows(db), expected);
     QCOMPARE(cell(row, Code), write == QLatin1String("update") ? QStringLiteral("4") : QStringLiteral("40"));
+}
+
+void TestPostgresOutage::answerOfACommitLost_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("price") << "update";
+    QTest::newRow("new row") << "insert";
+}
+
+void TestPostgresOutage::answerOfACommitLost()
+{
+    QFETCH(QString, write);
+    WorkDir dir(WorkDir::Music | WorkDir::Picture);
+    const QString db = pgserver::createDatabase();
+    QVERIFY(pgserver::loadSchema(db));
+    const QStringList seed = pgserver::rows(db);
+    // The kiosk reaches the server through the cutter's socket folder.
+    QTemporaryDir folder;
+    CommitCutter cutter(folder.path(), pgserver::host());
+    QVERIFY(cutter.listening());
+    dir.write(QStringLiteral("kiosk.ini"),
+              QStringLiteral("[database]\nengine = postgresql\nconnection = \"host=%1 user=kiosk dbname=%2\"\n")
+                  .arg(folder.path(), db)
+                  .toUtf8());
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+
+    QStringList expected = seed;
+    int row = 1;
+    if (write == QLatin1String("update")) {
+        clickCell(row, Price);
+        type(QStringLiteral("4321"));
+        expected[row] = seedWith(seed, 2, QStringLiteral("4321"));
+    } else {
+        clickCell(38, Name);
+        key(Qt::Key_Down);
+        row = 39;
+        type(QStringLiteral("Новая"));
+        expected << QStringLiteral("40||Новая|||");
+    }
+    cutter.arm();
+    key(Qt::Key_Down);
+    QVERIFY(cutter.cut());
+    // Refused as far as the kiosk can tell, the row kept in editing; on the server it is in.
+    QTRY_COMPARE(answerer.seen().size(), 1);
+    QVERIFY2(answerer.seen()[0].text.startsWith(QLatin1String("server closed the connection unexpectedly")),
+             qPrintable(answerer.seen()[0].text));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(g->currentRowIndex(), row);
+    QCOMPARE(g->markOf(row), write == QLatin1String("update") ? DBGrid::Mark::Editing : DBGrid::Mark::Inserting);
+    QCOMPARE(pgserver::rows(db), expected);
+
+    // The next attempt finds its write in the table: no second copy, no refusal as another's change.
+    key(Qt::Key_Down);
+    QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    QCOMPARE(g->markOf(row), DBGrid::Mark::None);
+    QCOMPARE(pgserver::rows(db), expected);
+    QCOMPARE(cell(row, Code), write == QLatin1String("update") ? QStringLiteral("2") : QStringLiteral("40"));
+    QCOMPARE(cell(row, Name),
+             write == QLatin1String("update") ? QStringLiteral("Укладка коротких волос") : QStringLiteral("Новая"));
 }
 
 KIOSK_TEST_MAIN(TestPostgresOutage)

@@ -203,6 +203,7 @@ private slots:
     void refusedWriteKeepsTheRowInEditing_data();
     void refusedWriteKeepsTheRowInEditing();
     void readOnlyFileBrowsesOnly();
+    void viewBrowsesOnly();
     void columnLayoutKeptUntilTheProgramEnds();
 
 private:
@@ -1243,6 +1244,35 @@ void TestPriceList::browseOnly()
     QCOMPARE(g->horizontalHeader()->sectionSize(NameColumn), 200);
     stopKiosk();
     setCapability(CAP_DAC_OVERRIDE, true);
+    QCOMPARE(databaseHash(), before);
+}
+
+void TestPriceList::viewBrowsesOnly()
+{
+    // Table "1" of the file may be a view of the services: SQLite reports that it cannot be
+    // changed. (A server's simple view can be written through, as its table can.)
+    if (onServer())
+        QSKIP("a view of the file's table");
+    m_dir = std::make_unique<WorkDir>(WorkDir::Music | WorkDir::Picture);
+    makeDatabase(QStringLiteral("CREATE TABLE \"2\" (\"Код\" INTEGER PRIMARY KEY, \"Услуга\" TEXT, \"Название\" TEXT);"
+                                "INSERT INTO \"2\" VALUES (1, 'Массаж', 'Солевой');"
+                                "CREATE VIEW \"1\" AS SELECT * FROM \"2\";"));
+    const QByteArray before = databaseHash();
+    DialogAnswerer answerer;
+    DBGrid *g = openPriceList();
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(Form11->tbl1->isActive());
+    QVERIFY(!Form11->tbl1->canModify());
+    QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
+    goToCell(0, NameColumn);
+    type(QStringLiteral("Новый"));
+    QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
+    QCOMPARE(g->markOf(0), DBGrid::Mark::Current);
+    key(Qt::Key_Insert);
+    key(Qt::Key_Down);
+    QCOMPARE(g->model()->rowCount(), 1);
+    QVERIFY(answerer.seen().isEmpty());
+    stopKiosk();
     QCOMPARE(databaseHash(), before);
 }
 

@@ -51,8 +51,13 @@ if(TEST tst_postgres_kiosks)
     kiosk_postgres_test(tst_postgres_kiosks postgres_server)
 endif()
 
-# The server that goes away while the kiosk runs.
-kiosk_postgres_test(tst_postgres_outage postgres_outage_server)
+# The server that goes away while the kiosk runs, and a connection cut with a COMMIT under way.
+if(TEST tst_postgres_outage)
+    target_sources(tst_postgres_outage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/postgres/commitcutter.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/postgres/commitcutter.h)
+    target_include_directories(tst_postgres_outage PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/postgres)
+    kiosk_postgres_test(tst_postgres_outage postgres_outage_server)
+endif()
 
 # The settings file, the kiosk started over each engine.
 kiosk_postgres_test(tst_postgres_settings postgres_server)
