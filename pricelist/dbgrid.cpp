@@ -392,32 +392,25 @@ bool DBGrid::nextRow()
     Table *t = table();
     commitEditor();
     const bool onLast = t->recNo() >= t->recordCount() - 1;
-    if (t->state() == Table::Insert && !t->modified()) {
-        if (onLast)
-            return false;
-        // The untouched new row goes and the row below it is current.
-        t->cancel();
-    } else {
-        t->moveTo(t->recNo() + 1);
-        if (onLast && !t->canModify()) {
-            syncCurrent();
-            return false;
-        }
-        if (onLast)
-            t->append();
+    // An untouched new row on the last row stays: nothing is appended after it.
+    if (onLast && t->state() == Table::Insert && !t->modified())
+        return false;
+    // An untouched new row goes and the row below it is current.
+    t->moveTo(t->recNo() + 1);
+    if (onLast && !t->canModify()) {
+        syncCurrent();
+        return false;
     }
+    if (onLast)
+        t->append();
     settle();
     return true;
 }
 
 void DBGrid::priorRow()
 {
-    Table *t = table();
     commitEditor();
-    if (t->state() == Table::Insert && !t->modified() && t->recNo() == t->recordCount() - 1)
-        t->cancel();
-    else
-        t->moveTo(t->recNo() - 1);
+    table()->moveTo(table()->recNo() - 1);
     settle();
 }
 

@@ -218,14 +218,6 @@ void Table::close()
     emit currentChanged();
 }
 
-void Table::setState(State state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    emit stateChanged();
-}
-
 void Table::setCurrent(int row)
 {
     const int target = isEmpty() ? -1 : std::clamp(row, 0, recordCount() - 1);
@@ -247,7 +239,8 @@ void Table::edit()
     }
     m_buffer = rowAt(m_current).values;
     m_changed = QVector<bool>(m_fields.size(), false);
-    setState(Edit);
+    m_state = Edit;
+    emit stateChanged();
     emit rowChanged(m_current);
 }
 
@@ -296,17 +289,11 @@ void Table::checkBrowseMode()
 void Table::moveTo(int row)
 {
     checkActive();
-    int target = row;
-    if (m_state == Insert && !modified()) {
-        // The untouched new row goes; the rows after it close up.
-        const int at = m_current;
-        cancel();
-        if (target > at)
-            --target;
-    } else {
-        checkBrowseMode();
-    }
-    setCurrent(target);
+    // An untouched new row goes; the rows after it close up.
+    if (m_state == Insert && !modified() && row > m_current)
+        --row;
+    checkBrowseMode();
+    setCurrent(row);
 }
 
 void Table::post()
@@ -314,8 +301,12 @@ void Table::post()
     checkActive();
     if (m_state != Edit && m_state != Insert)
         return;
-    Row written = m_state == Edit ? writeUpdate() : writeInsert();
-    storeRow(m_current, written);
+    storeRow(m_current, m_state == Edit ? writeUpdate() : writeInsert());
+    endEdit();
+}
+
+void Table::endEdit()
+{
     m_buffer.clear();
     m_changed.clear();
     m_state = Browse;
@@ -326,15 +317,10 @@ void Table::post()
 void Table::cancel()
 {
     m_unsureKey = QVariant();
-    if (m_state == Edit) {
-        m_buffer.clear();
-        m_changed.clear();
-        m_state = Browse;
-        emit rowChanged(m_current);
-        emit stateChanged();
-    } else if (m_state == Insert) {
+    if (m_state == Edit)
+        endEdit();
+    else if (m_state == Insert)
         dropCurrentRow();
-    }
 }
 
 void Table::remove()
@@ -443,16 +429,15 @@ bool Table::earlierWriteLanded()
     m_unsureKey = QVariant();
     if (!found)
         return false;
-    if (m_state == Edit) {
-        for (int c = 0; c < m_changed.size(); ++c) {
-            if (m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]))
-                return false;
-        }
+    QVector<bool> typedSince(m_changed.size());
+    for (int c = 0; c < m_changed.size(); ++c) {
+        typedSince[c] = m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]);
+        if (typedSince[c] && m_state == Edit)
+            return false; // a changed value is not there: the change did not land
     }
     // In: the row stands as the table holds it, and what was typed since is a change to it.
     storeRow(m_current, landed);
-    for (int c = 0; c < m_changed.size(); ++c)
-        m_changed[c] = m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]);
+    m_changed = typedSince;
     return true;
 }
 
@@ -545,13 +530,12 @@ Table::Row Table::writeInsert()
 
 void Table::writeDelete()
 {
-    const Row row = rowAt(m_current);
     Transaction transaction(m_db, *m_engine);
     {
         QSqlQuery query(m_db);
         transaction.run(query,
                         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
-                        {row.key});
+                        {m_keys[size_t(m_current)]});
     }
     transaction.commit();
 }

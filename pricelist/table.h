@@ -100,7 +100,8 @@ private:
     };
 
     void setCurrent(int row);
-    void setState(State state);
+    // Back to browsing on the current row, its changes written or dropped.
+    void endEdit();
     void checkActive() const;
     void checkCanModify() const;
     [[noreturn]] void fail(const QString &message) const;
