@@ -11,11 +11,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
-
-#include <functional>
 
 namespace {
 
@@ -42,8 +39,8 @@ bool atEdge(const QLineEdit *editor, bool left)
 DBGrid::DBGrid(QWidget *parent)
     : QTableView(parent), m_model(new DBGridModel(this)), m_editor(new QLineEdit(viewport()))
 {
-    setVerticalHeader(new IndicatorHeader(this));
-    setHorizontalHeader(new TitleHeader(this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -84,13 +81,13 @@ void DBGrid::setDataSource(DataSource *source)
     Table *t = table();
     m_model->setTable(t);
     if (t) {
-        connect(t, &Table::stateChanged, this, &DBGrid::tableStateChanged);
-        connect(t, &Table::currentChanged, this, &DBGrid::tableStateChanged);
-        connect(t, &Table::fieldsChanged, this, &DBGrid::tableStateChanged);
+        // The model repaints the titles when the fields change.
+        connect(t, &Table::stateChanged, this, &DBGrid::syncCurrent);
+        connect(t, &Table::currentChanged, this, &DBGrid::syncCurrent);
+        connect(t, &Table::fieldsChanged, this, &DBGrid::syncCurrent);
     }
-    if (m_source) {
+    if (m_source)
         connect(m_source, &DataSource::dataSetChanged, this, [this] { setDataSource(m_source); });
-    }
     syncCurrent();
 }
 
@@ -105,25 +102,14 @@ void DBGrid::addColumn(const QString &fieldName, int width)
     horizontalHeader()->resizeSection(m_model->columnCount() - 1, width + (showGrid() ? 1 : 0));
 }
 
-int DBGrid::columnCount() const
-{
-    return m_model->columnCount();
-}
-
-QString DBGrid::columnFieldName(int column) const
-{
-    return m_model->fieldName(column);
-}
-
-QString DBGrid::columnTitle(int column) const
-{
-    return m_model->title(column);
-}
-
 void DBGrid::setLook(const Look &look)
 {
     m_look = look;
     m_editor->setFont(look.cellFont);
+    QPalette palette = m_editor->palette();
+    palette.setColor(QPalette::Base, look.cellColor);
+    palette.setColor(QPalette::Text, look.cellText);
+    m_editor->setPalette(palette);
     updateSizes();
     viewport()->update();
     horizontalHeader()->viewport()->update();
@@ -160,16 +146,6 @@ int DBGrid::currentRowIndex() const
     return t && t->isActive() && t->recNo() >= 0 ? t->recNo() : 0;
 }
 
-QLineEdit *DBGrid::cellEditor() const
-{
-    return m_editor;
-}
-
-bool DBGrid::isEditing() const
-{
-    return m_editor->isVisible();
-}
-
 DBGrid::Mark DBGrid::markOf(int row) const
 {
     const Table *t = table();
@@ -185,28 +161,17 @@ DBGrid::Mark DBGrid::markOf(int row) const
     }
 }
 
-int DBGrid::fieldOfColumn(int column) const
-{
-    return m_model->fieldOf(column);
-}
-
 bool DBGrid::canEditCell() const
 {
     const Table *t = table();
-    const int field = fieldOfColumn(m_column);
-    return t && t->isActive() && t->canModify() && field >= 0 && !t->fields()[field].readOnly;
+    return t && t->isActive() && t->canModify() && isTabStop(m_column);
 }
 
 bool DBGrid::isTabStop(int column) const
 {
     const Table *t = table();
-    const int field = fieldOfColumn(column);
+    const int field = m_model->fieldOf(column);
     return t && field >= 0 && !t->fields()[field].readOnly;
-}
-
-int DBGrid::visualIndexOf(int column) const
-{
-    return horizontalHeader()->visualIndex(column);
 }
 
 int DBGrid::columnBeside(int visual, int step, bool tabStopsOnly) const
@@ -262,76 +227,65 @@ bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
     const int key = event->key();
     const bool end = key == Qt::Key_End;
     const bool left = key == Qt::Key_Left;
-    std::function<void()> action;
+    const auto run = [this](auto &&action) {
+        // A closed table: the keys do nothing.
+        if (table() && table()->isActive())
+            action();
+        return true;
+    };
     switch (key) {
     case Qt::Key_Up:
-        action = [this] { priorRow(); };
-        break;
+        return run([this] { priorRow(); });
     case Qt::Key_Down:
-        action = [this] { nextRow(); };
-        break;
+        return run([this] { nextRow(); });
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int page = key == Qt::Key_PageUp ? -visibleRowCount() : visibleRowCount();
-        action = [this, page] { moveRowTo(currentRowIndex() + page); };
-        break;
+        return run([this, page] { moveRowTo(currentRowIndex() + page); });
     }
     case Qt::Key_Home:
     case Qt::Key_End:
         if (control)
-            action = [this, end] { moveRowTo(end ? table()->recordCount() - 1 : 0); };
-        else if (!fromEditor) // the editor keeps them for its text
-            action = [this, end] { moveColumnTo(columnBeside(end ? columnCount() : -1, end ? -1 : 1, false)); };
-        break;
+            return run([this, end] { moveRowTo(end ? table()->recordCount() - 1 : 0); });
+        if (fromEditor) // the editor keeps them for its text
+            return false;
+        return run([this, end] { moveColumnTo(columnBeside(end ? columnCount() : -1, end ? -1 : 1, false)); });
     case Qt::Key_Left:
     case Qt::Key_Right:
         // The editor keeps them until the caret is at the edge of its text.
-        if (!fromEditor || atEdge(m_editor, left))
-            action = [this, left] { moveColumnTo(columnBeside(visualIndexOf(m_column), left ? -1 : 1, false)); };
-        break;
+        if (fromEditor && !atEdge(m_editor, left))
+            return false;
+        return run([this, left] {
+            moveColumnTo(columnBeside(horizontalHeader()->visualIndex(m_column), left ? -1 : 1, false));
+        });
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        if ((modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab)
-            action = [this] { tabBackward(); };
-        else
-            action = [this] { tabForward(); };
-        break;
+    case Qt::Key_Backtab: {
+        const bool forward = !(modifiers & Qt::ShiftModifier) && key == Qt::Key_Tab;
+        return run([this, forward] { tab(forward); });
+    }
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        action = [this] { enter(); };
-        break;
+        return run([this] { enter(); });
     case Qt::Key_F2:
-        action = [this] {
+        return run([this] {
             if (!isEditing())
                 showEditor(true);
-        };
-        break;
+        });
     case Qt::Key_Escape:
-        action = [this] { escape(); };
-        break;
+        return run([this] { escape(); });
     case Qt::Key_Insert:
-        if (modifiers == Qt::NoModifier)
-            action = [this] { insertRow(); };
-        break;
+        return modifiers == Qt::NoModifier && run([this] { insertRow(); });
     case Qt::Key_Delete:
-        if (control)
-            action = [this] { deleteRow(); };
-        break;
+        return control && run([this] { deleteRow(); });
     default:
-        break;
-    }
-    if (!action)
         return false;
-    // A closed table: the keys do nothing.
-    if (table() && table()->isActive())
-        action();
-    return true;
+    }
 }
 
 bool DBGrid::rejectCharacter(QChar c)
 {
     const Table *t = table();
-    const int field = fieldOfColumn(m_column);
+    const int field = m_model->fieldOf(m_column);
     if (!t || field < 0 || t->fields()[field].acceptsChar(c))
         return false;
     QApplication::beep();
@@ -356,7 +310,7 @@ void DBGrid::typeCharacter(QKeyEvent *event)
 void DBGrid::showEditor(bool selectAll)
 {
     Table *t = table();
-    const int field = fieldOfColumn(m_column);
+    const int field = m_model->fieldOf(m_column);
     if (!t || !t->isActive() || field < 0)
         return;
     if (!m_editor->isVisible()) {
@@ -364,11 +318,6 @@ void DBGrid::showEditor(bool selectAll)
         m_editorChanged = false;
     }
     m_editor->setReadOnly(!canEditCell());
-    m_editor->setFont(m_look.cellFont);
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Base, m_look.cellColor);
-    palette.setColor(QPalette::Text, m_look.cellText);
-    m_editor->setPalette(palette);
     const QModelIndex index = m_model->index(currentRowIndex(), m_column);
     scrollTo(index);
     m_editor->setGeometry(visualRect(index));
@@ -389,12 +338,18 @@ void DBGrid::hideEditor()
     viewport()->update();
 }
 
+void DBGrid::settle()
+{
+    hideEditor();
+    syncCurrent();
+}
+
 void DBGrid::commitEditor()
 {
     if (!m_editor->isVisible() || !m_editorChanged)
         return;
     Table *t = table();
-    const int field = fieldOfColumn(m_column);
+    const int field = m_model->fieldOf(m_column);
     if (!t || field < 0 || !m_source || !m_source->edit())
         return;
     t->setText(field, m_editor->text());
@@ -413,14 +368,13 @@ void DBGrid::escape()
     Table *t = table();
     if (m_editor->isVisible() && m_editorChanged) {
         // First the typing in the cell is undone.
-        m_editor->setText(TableField::text(t->value(currentRowIndex(), fieldOfColumn(m_column))));
+        m_editor->setText(TableField::text(t->value(currentRowIndex(), m_model->fieldOf(m_column))));
         hideEditor();
         return;
     }
     // Then all changes of the row; a new row disappears.
     t->cancel();
-    hideEditor();
-    syncCurrent();
+    settle();
 }
 
 void DBGrid::enter()
@@ -444,40 +398,34 @@ bool DBGrid::nextRow()
         // The untouched new row goes and the row below it is current.
         t->cancel();
     } else {
-        t->moveBy(1);
-        if (onLast) {
-            if (!t->canModify()) {
-                syncCurrent();
-                return false;
-            }
-            t->append();
+        t->moveTo(t->recNo() + 1);
+        if (onLast && !t->canModify()) {
+            syncCurrent();
+            return false;
         }
+        if (onLast)
+            t->append();
     }
-    hideEditor();
-    syncCurrent();
+    settle();
     return true;
 }
 
-bool DBGrid::priorRow()
+void DBGrid::priorRow()
 {
     Table *t = table();
     commitEditor();
     if (t->state() == Table::Insert && !t->modified() && t->recNo() == t->recordCount() - 1)
         t->cancel();
     else
-        t->moveBy(-1);
-    hideEditor();
-    syncCurrent();
-    return true;
+        t->moveTo(t->recNo() - 1);
+    settle();
 }
 
 void DBGrid::moveRowTo(int row)
 {
-    Table *t = table();
     commitEditor();
-    t->moveTo(row);
-    hideEditor();
-    syncCurrent();
+    table()->moveTo(row);
+    settle();
 }
 
 void DBGrid::moveColumnTo(int column)
@@ -486,42 +434,29 @@ void DBGrid::moveColumnTo(int column)
         return;
     commitEditor();
     m_column = column;
-    hideEditor();
+    settle();
+}
+
+// Tab skips the cells that cannot be edited; past the row's last (Shift: first) cell it goes
+// on at the first (last) cell of the next (previous) row.
+void DBGrid::tab(bool forward)
+{
+    commitEditor();
+    const int step = forward ? 1 : -1;
+    const int beside = columnBeside(horizontalHeader()->visualIndex(m_column), step, true);
+    if (beside >= 0) {
+        moveColumnTo(beside);
+        return;
+    }
+    const int wrapped = columnBeside(forward ? -1 : columnCount(), step, true);
+    if (wrapped < 0 || (!forward && table()->recNo() <= 0))
+        return;
+    if (forward && !nextRow())
+        return;
+    if (!forward)
+        priorRow();
+    m_column = wrapped;
     syncCurrent();
-}
-
-void DBGrid::tabForward()
-{
-    commitEditor();
-    const int next = columnBeside(visualIndexOf(m_column), 1, true);
-    if (next >= 0) {
-        moveColumnTo(next);
-        return;
-    }
-    const int first = columnBeside(-1, 1, true);
-    if (first < 0)
-        return;
-    if (nextRow()) {
-        m_column = first;
-        syncCurrent();
-    }
-}
-
-void DBGrid::tabBackward()
-{
-    commitEditor();
-    const int previous = columnBeside(visualIndexOf(m_column), -1, true);
-    if (previous >= 0) {
-        moveColumnTo(previous);
-        return;
-    }
-    const int last = columnBeside(columnCount(), -1, true);
-    if (last < 0 || table()->recNo() <= 0)
-        return;
-    if (priorRow()) {
-        m_column = last;
-        syncCurrent();
-    }
 }
 
 void DBGrid::insertRow()
@@ -531,8 +466,7 @@ void DBGrid::insertRow()
         return;
     commitEditor();
     t->insert();
-    hideEditor();
-    syncCurrent();
+    settle();
 }
 
 void DBGrid::deleteRow()
@@ -550,8 +484,7 @@ void DBGrid::deleteRow()
     if (box.exec() != QMessageBox::Ok)
         return;
     t->remove();
-    hideEditor();
-    syncCurrent();
+    settle();
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
@@ -580,38 +513,10 @@ void DBGrid::press(const QPoint &pos)
     if (index.row() != currentRowIndex())
         t->moveTo(index.row());
     m_column = index.column();
-    hideEditor();
-    syncCurrent();
+    settle();
 }
 
-void DBGrid::mouseMoveEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void DBGrid::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-}
-
-void DBGrid::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    mousePressEvent(event);
-}
-
-// ---- focus, painting, geometry -------------------------------------------------------------
-
-void DBGrid::focusInEvent(QFocusEvent *event)
-{
-    QTableView::focusInEvent(event);
-    viewport()->update();
-}
-
-void DBGrid::focusOutEvent(QFocusEvent *event)
-{
-    QTableView::focusOutEvent(event);
-    viewport()->update();
-}
+// ---- painting, geometry --------------------------------------------------------------------
 
 void DBGrid::updateEditorGeometries()
 {
@@ -639,16 +544,11 @@ bool DBGrid::eventFilter(QObject *watched, QEvent *event)
         return consumed;
     }
     if (watched == m_corner && event->type() == QEvent::Paint) {
-        paintCorner(m_corner);
+        QPainter painter(m_corner);
+        drawRaisedCell(&painter, m_corner->rect(), clBtnFace(), palette());
         return true;
     }
     return QTableView::eventFilter(watched, event);
-}
-
-void DBGrid::paintCorner(QWidget *corner)
-{
-    QPainter painter(corner);
-    drawRaisedCell(&painter, corner->rect(), clBtnFace(), palette());
 }
 
 void DBGrid::syncCurrent()
@@ -663,10 +563,4 @@ void DBGrid::syncCurrent()
     updateEditorGeometries();
     viewport()->update();
     verticalHeader()->viewport()->update();
-}
-
-void DBGrid::tableStateChanged()
-{
-    syncCurrent();
-    horizontalHeader()->viewport()->update();
 }

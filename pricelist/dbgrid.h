@@ -2,12 +2,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 
 class DataSource;
 class DBGridModel;
-class QLineEdit;
 class Table;
 
 // A data grid: the rows of a table under a title row, with an indicator column at the left
@@ -41,11 +42,10 @@ public:
     // Columns, in the order they are added; the width is that of the cells, without the
     // grid line.
     void addColumn(const QString &fieldName, int width);
-    int columnCount() const;
-    QString columnFieldName(int column) const;
+    int columnCount() const { return model()->columnCount(); }
     // The title the column shows: the field's name as the table spells it, or the column's
     // own name while the table is closed or lacks the field.
-    QString columnTitle(int column) const;
+    QString columnTitle(int column) const { return model()->headerData(column, Qt::Horizontal).toString(); }
 
     // Cells: font, text colour, background; titles: font, text colour, background.
     // All columns share them.
@@ -70,8 +70,8 @@ public:
     int currentRowIndex() const;
     int selectedColumn() const { return m_column; }
     // The cell editor, visible while a cell is being edited.
-    QLineEdit *cellEditor() const;
-    bool isEditing() const;
+    QLineEdit *cellEditor() const { return m_editor; }
+    bool isEditing() const { return m_editor->isVisible(); }
     // The height of a data row and of the title row, grid line included.
     int rowPitch() const;
     int titlePitch() const;
@@ -88,11 +88,10 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    // The view's own drag and release handling (selection, edit triggers) has nothing to do.
+    void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
     void changeEvent(QEvent *event) override;
     void updateEditorGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -102,24 +101,24 @@ private:
     // Keys from the grid or from its cell editor; false where the editor keeps the key.
     bool handleKey(QKeyEvent *event, bool fromEditor);
     bool canEditCell() const;
-    int fieldOfColumn(int column) const;
     void typeCharacter(QKeyEvent *event);
     // A left click on the cells: the clicked cell becomes current, or its editor opens.
     void press(const QPoint &pos);
     bool rejectCharacter(QChar c);
     void showEditor(bool selectAll);
     void hideEditor();
+    // After every move: the editor closes and the view shows the current cell.
+    void settle();
     // Puts the editor's text into the row, if the user changed it.
     void commitEditor();
     void editorTextEdited();
     void escape();
     void enter();
     bool nextRow();
-    bool priorRow();
+    void priorRow();
     void moveRowTo(int row);
     void moveColumnTo(int column);
-    void tabForward();
-    void tabBackward();
+    void tab(bool forward);
     void insertRow();
     void deleteRow();
     int visibleRowCount() const;
@@ -127,11 +126,8 @@ private:
     // The column beside one on screen (step -1 or 1), or the first or last one (from -1 with
     // step 1, from the column count with step -1); -1 where there is none.
     int columnBeside(int visual, int step, bool tabStopsOnly) const;
-    int visualIndexOf(int column) const;
     void syncCurrent();
-    void tableStateChanged();
     void updateSizes();
-    void paintCorner(QWidget *corner);
 
     QPointer<DataSource> m_source;
     DBGridModel *m_model;

@@ -40,17 +40,12 @@ int DBGridModel::fieldOf(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
 }
 
-QString DBGridModel::fieldName(int column) const
-{
-    return m_columns.value(column).fieldName;
-}
-
 QString DBGridModel::title(int column) const
 {
     const int field = fieldOf(column);
     if (field >= 0 && m_table && m_table->isActive())
         return m_table->fields()[field].name;
-    return fieldName(column);
+    return m_columns.value(column).fieldName;
 }
 
 int DBGridModel::rowCount(const QModelIndex &parent) const

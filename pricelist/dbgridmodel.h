@@ -19,7 +19,6 @@ public:
     void addColumn(const QString &fieldName);
     // The table's field a column shows, -1 for none.
     int fieldOf(int column) const;
-    QString fieldName(int column) const;
     // The field's name as the table spells it, or the column's own name while the table is
     // closed or lacks the field.
     QString title(int column) const;

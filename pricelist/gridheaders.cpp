@@ -30,23 +30,35 @@ void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, co
     painter->drawLine(rect.topRight(), rect.bottomRight());
 }
 
-IndicatorHeader::IndicatorHeader(DBGrid *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+GridHeader::GridHeader(Qt::Orientation orientation, DBGrid *grid) : QHeaderView(orientation, grid), m_grid(grid)
 {
-    setObjectName(QStringLiteral("indicator"));
-    setSectionResizeMode(QHeaderView::Fixed);
+    const bool titles = orientation == Qt::Horizontal;
+    setObjectName(titles ? QStringLiteral("titles") : QStringLiteral("indicator"));
+    setSectionsMovable(titles);
     setSectionsClickable(false);
     setHighlightSections(false);
-    setMinimumSectionSize(1);
+    setSectionResizeMode(titles ? QHeaderView::Interactive : QHeaderView::Fixed);
+    setMinimumSectionSize(titles ? 2 : 1);
 }
 
-QSize IndicatorHeader::sizeHint() const
+QSize GridHeader::sizeHint() const
 {
+    if (orientation() == Qt::Horizontal)
+        return QSize(length(), m_grid->titlePitch());
     return QSize(kIndicatorWidth + 1, defaultSectionSize());
 }
 
-void IndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     painter->save();
+    if (orientation() == Qt::Horizontal) {
+        drawRaisedCell(painter, rect, m_grid->titleColor(), palette());
+        painter->setFont(m_grid->titleFont());
+        painter->setPen(m_grid->titleTextColor());
+        painter->drawText(rect.adjusted(2, 0, -3, -1), Qt::AlignCenter, m_grid->columnTitle(logicalIndex));
+        painter->restore();
+        return;
+    }
     drawRaisedCell(painter, rect, clBtnFace(), palette());
     const QRect cell = rect.adjusted(0, 0, -1, -1);
     const QPoint c = cell.center();
@@ -83,32 +95,5 @@ void IndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int log
     case DBGrid::Mark::None:
         break;
     }
-    painter->restore();
-}
-
-TitleHeader::TitleHeader(DBGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
-{
-    setObjectName(QStringLiteral("titles"));
-    setSectionsMovable(true);
-    setSectionsClickable(false);
-    setHighlightSections(false);
-    setSectionResizeMode(QHeaderView::Interactive);
-    setStretchLastSection(false);
-    setMinimumSectionSize(2);
-    setDefaultAlignment(Qt::AlignCenter);
-}
-
-QSize TitleHeader::sizeHint() const
-{
-    return QSize(length(), m_grid->titlePitch());
-}
-
-void TitleHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
-{
-    painter->save();
-    drawRaisedCell(painter, rect, m_grid->titleColor(), palette());
-    painter->setFont(m_grid->titleFont());
-    painter->setPen(m_grid->titleTextColor());
-    painter->drawText(rect.adjusted(2, 0, -3, -1), Qt::AlignCenter, m_grid->columnTitle(logicalIndex));
     painter->restore();
 }

@@ -8,27 +8,14 @@ class DBGrid;
 // Drawn by hand: the styles' own header sections ignore a colour of the grid's choosing.
 void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette);
 
-// The indicator column: the current row's mark (an arrow while browsing, an I-beam while the
-// row is edited, a star on a new row) on raised button-face cells.
-class IndicatorHeader : public QHeaderView
+// The grid's two headers, drawn by hand on raised cells. Vertical: the indicator column, the
+// current row's mark (an arrow while browsing, an I-beam while the row is edited, a star on a
+// new row) on button-face cells. Horizontal: the title row, the columns' titles in the grid's
+// title font and colours; titles move and resize with the mouse.
+class GridHeader : public QHeaderView
 {
 public:
-    explicit IndicatorHeader(DBGrid *grid);
-    QSize sizeHint() const override;
-
-protected:
-    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
-
-private:
-    DBGrid *m_grid;
-};
-
-// The title row: the columns' titles in the grid's title font and colours, on raised cells;
-// titles move and resize with the mouse.
-class TitleHeader : public QHeaderView
-{
-public:
-    explicit TitleHeader(DBGrid *grid);
+    GridHeader(Qt::Orientation orientation, DBGrid *grid);
     QSize sizeHint() const override;
 
 protected:

@@ -251,24 +251,12 @@ void Table::edit()
     emit rowChanged(m_current);
 }
 
-void Table::insert()
+void Table::insert(bool atEnd)
 {
     checkActive();
     checkCanModify();
     checkBrowseMode();
-    insertAt(std::max(m_current, 0));
-}
-
-void Table::append()
-{
-    checkActive();
-    checkCanModify();
-    checkBrowseMode();
-    insertAt(recordCount());
-}
-
-void Table::insertAt(int at)
-{
+    const int at = atEnd ? recordCount() : std::max(m_current, 0);
     emit rowsAboutToBeInserted(at, at);
     m_keys.insert(m_keys.begin() + at, QVariant());
     m_values.insert(m_values.begin() + std::ptrdiff_t(at) * m_fields.size(), size_t(m_fields.size()), QVariant());
@@ -281,7 +269,7 @@ void Table::insertAt(int at)
     emit currentChanged();
 }
 
-void Table::setValue(int field, const QVariant &value)
+void Table::setText(int field, const QString &text)
 {
     checkActive();
     if (m_state != Edit && m_state != Insert)
@@ -290,16 +278,9 @@ void Table::setValue(int field, const QVariant &value)
         fail(QStringLiteral("Field index out of range"));
     if (m_fields[field].readOnly)
         fail(QStringLiteral("Field '%1' cannot be modified").arg(m_fields[field].name));
-    m_buffer[field] = value;
+    m_buffer[field] = m_fields[field].fromText(text);
     m_changed[field] = true;
     emit rowChanged(m_current);
-}
-
-void Table::setText(int field, const QString &text)
-{
-    if (field < 0 || field >= m_fields.size())
-        fail(QStringLiteral("Field index out of range"));
-    setValue(field, m_fields[field].fromText(text));
 }
 
 void Table::checkBrowseMode()
@@ -310,11 +291,6 @@ void Table::checkBrowseMode()
         post();
     else
         cancel();
-}
-
-void Table::moveBy(int delta)
-{
-    moveTo(m_current + delta);
 }
 
 void Table::moveTo(int row)
@@ -395,20 +371,18 @@ void Table::dropCurrentRow()
 
 // ---- writing -----------------------------------------------------------------------------
 
-namespace {
-
 // One write: nothing counts as written before COMMIT; a write left unfinished is rolled back.
 // The engine first makes sure the connection can take the write.
-class WriteTransaction
+class Table::Transaction
 {
 public:
-    WriteTransaction(QSqlDatabase &db, TableEngine &engine) : m_db(db)
+    Transaction(QSqlDatabase &db, TableEngine &engine) : m_db(db)
     {
         engine.reconnect(db);
         QSqlQuery query(m_db);
         runStatement(query, engine.beginWrite());
     }
-    ~WriteTransaction() { rollback(); }
+    ~Transaction() { rollback(); }
     void commit()
     {
         QSqlQuery query(m_db);
@@ -441,8 +415,6 @@ private:
     QSqlDatabase m_db;
     bool m_done = false;
 };
-
-} // namespace
 
 bool Table::readBack(Row &row) const
 {
@@ -484,10 +456,18 @@ bool Table::earlierWriteLanded()
     return true;
 }
 
-void Table::noteUnsureCommit(const Row &written)
+void Table::commitWrite(Transaction &transaction, Row &written)
 {
-    if (m_engine->connectionLost(m_db) && written.key.isValid())
-        m_unsureKey = written.key;
+    readBack(written);
+    try {
+        transaction.commit();
+    } catch (const EDatabaseError &) {
+        // The COMMIT may have landed where the connection broke with it: the next write
+        // looks first.
+        if (m_engine->connectionLost(m_db) && written.key.isValid())
+            m_unsureKey = written.key;
+        throw;
+    }
 }
 
 Table::Row Table::writeUpdate()
@@ -511,7 +491,7 @@ Table::Row Table::writeUpdate()
         return old;
     binds << old.key << oldValues;
 
-    WriteTransaction transaction(m_db, *m_engine);
+    Transaction transaction(m_db, *m_engine);
     {
         QSqlQuery query(m_db);
         transaction.run(query,
@@ -527,13 +507,7 @@ Table::Row Table::writeUpdate()
         if (m_changed[c])
             written.values[c] = m_buffer[c];
     }
-    readBack(written);
-    try {
-        transaction.commit();
-    } catch (const EDatabaseError &) {
-        noteUnsureCommit(written);
-        throw;
-    }
+    commitWrite(transaction, written);
     return written;
 }
 
@@ -552,7 +526,7 @@ Table::Row Table::writeInsert()
         binds << m_buffer[c];
     }
 
-    WriteTransaction transaction(m_db, *m_engine);
+    Transaction transaction(m_db, *m_engine);
     Row written;
     written.values = m_buffer;
     {
@@ -565,20 +539,14 @@ Table::Row Table::writeInsert()
         transaction.run(query, sql + m_engine->insertReturning(m_identity), binds);
         written.key = m_engine->insertedRow(query);
     }
-    readBack(written);
-    try {
-        transaction.commit();
-    } catch (const EDatabaseError &) {
-        noteUnsureCommit(written);
-        throw;
-    }
+    commitWrite(transaction, written);
     return written;
 }
 
 void Table::writeDelete()
 {
     const Row row = rowAt(m_current);
-    WriteTransaction transaction(m_db, *m_engine);
+    Transaction transaction(m_db, *m_engine);
     {
         QSqlQuery query(m_db);
         transaction.run(query,

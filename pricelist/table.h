@@ -20,7 +20,7 @@ class TableEngine;
 // statements are the same for every engine.
 //
 // Row states: browsing; editing, from the first change of the current row; a new row,
-// after insert() or append(). The new row sits in the copy at its place until it is
+// after insert(). The new row sits in the copy at its place until it is
 // written or dropped.
 class Table : public QObject
 {
@@ -62,9 +62,9 @@ public:
 
     // Starts editing the current row; on an empty table, starts a new row.
     void edit();
-    // A new empty row before the current one / after the last one.
-    void insert();
-    void append();
+    // A new empty row before the current one, or after the last one.
+    void insert(bool atEnd = false);
+    void append() { insert(true); }
     // Writes the current row's changes (or the new row) in one transaction.
     void post();
     // Drops the current row's changes; a new row disappears.
@@ -73,13 +73,12 @@ public:
     void remove();
     // Before leaving the current row: writes it when it was changed, drops it otherwise.
     void checkBrowseMode();
-    // Moves the current row by delta / to a row, as the rows stand before the move
-    // (a new row left unchanged is dropped first). Writes the row left when it was changed.
-    void moveBy(int delta);
+    // Moves the current row to a row, as the rows stand before the move (a new row left
+    // unchanged is dropped first). Writes the row left when it was changed.
     void moveTo(int row);
 
-    // Changes a field of the current row, which must be in editing or a new row.
-    void setValue(int field, const QVariant &value);
+    // Changes a field of the current row, which must be in editing or a new row, to the value
+    // the text stands for.
     void setText(int field, const QString &text);
 
 signals:
@@ -105,7 +104,6 @@ private:
     void checkActive() const;
     void checkCanModify() const;
     [[noreturn]] void fail(const QString &message) const;
-    void insertAt(int at);
     Row rowAt(int row) const;
     void storeRow(int row, const Row &values);
     // The texts of the row read before, which a row read after shares where it repeats them.
@@ -122,8 +120,9 @@ private:
     // then broke: whether that write is in the table. If it is, the copy takes the row as the
     // table holds it and the write goes on as the change of that row.
     bool earlierWriteLanded();
-    // After a refused COMMIT of that row: remembers it where the refusal leaves it unsure.
-    void noteUnsureCommit(const Row &written);
+    class Transaction;
+    // Reads the written row back and commits the write.
+    void commitWrite(Transaction &transaction, Row &written);
     QString selectFrom() const;
     Row writeUpdate();
     Row writeInsert();

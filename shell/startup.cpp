@@ -24,6 +24,9 @@
 #include <QTabWidget>
 
 #include <cxxabi.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <typeinfo>
 #include <utility>
@@ -158,7 +161,14 @@ bool rehearseNextPaint()
     Picture::holdDecoding(false);
     if (pages)
         pages->setCurrentIndex(current);
-    return building.rehearsed < paints.size();
+    if (building.rehearsed < paints.size())
+        return true;
+#ifdef __GLIBC__
+    // The paints' scratch (some 2 MiB of freed heap in small pieces) goes back to the system
+    // before the music's open takes its own.
+    malloc_trim(0);
+#endif
+    return false;
 }
 
 // Between the animation's frames: the screens first, then their rehearsed paints.
