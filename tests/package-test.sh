@@ -3,6 +3,8 @@
 # list and dependencies, lintian, desktop-file-validate and appstreamcli, then unpacked into
 # a throw-away root (dpkg -x: installing on this machine would change the system every other
 # test runs on) and started through its launcher with fresh home folders on this X display.
+# Its copy command moves its seed price list into the table its server script makes, on the
+# private PostgreSQL server that KIOSK_PG_HOST names (the postgres_server fixture).
 # Usage: package-test.sh BUILD_DIR X11WINDOW
 set -uo pipefail
 build=$1 x11window=$2
@@ -54,10 +56,13 @@ echo "package: $(basename "$deb")"
 expected_files=$(
     cat <<EOF
 -rwxr-xr-x ./usr/bin/$package
+lrwxrwxrwx ./usr/bin/$package-copy-to-server
 -rwxr-xr-x ./usr/lib/$package/Project1
+-rwxr-xr-x ./usr/lib/$package/kiosk-copy-to-server
 -rw-r--r-- ./usr/share/$package/1.mp3
 -rw-r--r-- ./usr/share/$package/1.gif
 -rw-r--r-- ./usr/share/$package/tavum.mdb
+-rw-r--r-- ./usr/share/$package/seed-postgres.sql
 -rw-r--r-- ./usr/share/applications/kz.laventira.kiosk.desktop
 -rw-r--r-- ./usr/share/metainfo/kz.laventira.kiosk.metainfo.xml
 -rw-r--r-- ./usr/share/icons/hicolor/16x16/apps/$package.png
@@ -67,6 +72,7 @@ expected_files=$(
 -rw-r--r-- ./usr/share/icons/hicolor/128x128/apps/$package.png
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/$package.png
 -rw-r--r-- ./usr/share/man/man1/$package.1.gz
+-rw-r--r-- ./usr/share/man/man1/$package-copy-to-server.1.gz
 -rw-r--r-- ./usr/share/doc/$package/copyright
 -rw-r--r-- ./usr/share/doc/$package/changelog.gz
 -rw-r--r-- ./usr/share/doc/$package/examples/$package-autostart.desktop
@@ -84,6 +90,10 @@ $(awk '$6 !~ /^\.\/usr\//' <<<"$listing")" test -z "$(awk '$6 != "./" && $6 !~ /
 build_name=$(basename "$(readlink -f "$build")")
 check "a path of the package names the build folder" test -z "$(awk -v b="$build_name" 'index($6, b)' <<<"$listing")"
 check "the package enables its autostart entry" test -z "$(grep -E '/etc/xdg/autostart|/autostart/' <<<"$listing")"
+check "the copy command on the PATH is not a relative link to the package's own folder:
+$(grep -F "/usr/bin/$package-copy-to-server" <<<"$listing")" \
+    test "$(awk -v f="./usr/bin/$package-copy-to-server" '$6 == f { print $7, $8 }' <<<"$listing")" = \
+    "-> ../lib/$package/kiosk-copy-to-server"
 
 # Nothing of the package runs at installation, upgrade or removal, so nothing of it can
 # touch a user's working folder then.
@@ -142,6 +152,55 @@ for size in 16 32 48 64 128 256; do
     check "the ${size}-pixel icon is not a ${size}x$size PNG: $header" \
         test "$header" = " 137 80 78 71 13 10 26 10 0 0 0 13 73 72 68 82 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256)) "
 done
+
+# --- the copy command ------------------------------------------------------------------
+copy_command=$root/usr/bin/$package-copy-to-server
+copy_dir=$tmp/copy
+mkdir "$copy_dir"
+# run_copy: runs the command in the kiosk's folder COPY_DIR; its status in copy_rc.
+run_copy() {
+    copy_rc=0
+    (cd "$copy_dir" && "$copy_command" "$@") >"$tmp/copy.out" 2>"$tmp/copy.err" || copy_rc=$?
+}
+# With neither a connection nor a settings file it names itself as the package calls it.
+run_copy
+check "the copy command without kiosk.ini: status $copy_rc, not 1: $(cat "$tmp/copy.err")" test "$copy_rc" -eq 1
+check "the copy command without kiosk.ini said: $(cat "$tmp/copy.err")" test "$(cat "$tmp/copy.err")" = \
+    "$package-copy-to-server: no connection string given and no kiosk.ini in the working directory"
+
+# The package's own parts on a real server: the table made by its script and emptied, then
+# its seed price list copied in, as the README tells a salon, and read back with psql.
+if [ -z "${KIOSK_PG_HOST:-}" ] || [ ! -d "${KIOSK_PG_HOST:-}" ]; then
+    fail "KIOSK_PG_HOST names no PostgreSQL server (the postgres_server fixture)"
+else
+    pg_host=$(readlink -f "$KIOSK_PG_HOST")
+    database=package_$$
+    pg() { psql -X -q -At -v ON_ERROR_STOP=1 -h "$pg_host" -U kiosk "$@"; }
+    check "the database $database could not be made" pg -d postgres -c "CREATE DATABASE $database"
+    check "the package's seed-postgres.sql did not run" \
+        pg -d "$database" -f "$root/usr/share/$package/seed-postgres.sql"
+    rows=$(pg -d "$database" -c 'SELECT count(*) FROM "1"')
+    check "the package's seed-postgres.sql made $rows rows, not 39" test "$rows" = 39
+    check "the table could not be emptied" pg -d "$database" -c 'TRUNCATE "1"'
+    cp "$root/usr/share/$package/tavum.mdb" "$copy_dir/"
+    printf '[database]\nengine = postgresql\nconnection = "host=%s user=kiosk dbname=%s"\n' \
+        "$pg_host" "$database" >"$copy_dir/kiosk.ini"
+    run_copy
+    check "the copy command: status $copy_rc: $(cat "$tmp/copy.err")" test "$copy_rc" -eq 0
+    check "the copy command said: $(cat "$tmp/copy.out")" test "$(head -n1 "$tmp/copy.out")" = \
+        'Copied 39 rows of tavum.mdb into table "1" on the server.'
+    file_rows=$(sqlite3 "$copy_dir/tavum.mdb" 'SELECT * FROM "1" ORDER BY "Код"')
+    server_rows=$(pg -d "$database" -c 'SELECT * FROM "1" ORDER BY "Код"')
+    check "the server's rows differ from the package's price list:
+$(diff <(echo "$file_rows") <(echo "$server_rows"))" test -n "$file_rows" -a "$file_rows" = "$server_rows"
+    check "the copy changed the package's price list" cmp -s "$root/usr/share/$package/tavum.mdb" "$copy_dir/tavum.mdb"
+    # A second copy finds the table full and copies nothing.
+    run_copy
+    check "a second copy: status $copy_rc, not 1: $(cat "$tmp/copy.err")" test "$copy_rc" -eq 1
+    rows=$(pg -d "$database" -c 'SELECT count(*) FROM "1"')
+    check "a second copy left $rows rows, not 39" test "$rows" = 39
+    pg -d postgres -c "DROP DATABASE $database" || true
+fi
 
 # --- the launcher ----------------------------------------------------------------------
 launcher=$root/usr/bin/$package

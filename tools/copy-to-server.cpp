@@ -8,7 +8,8 @@
 // makes it) and be empty: a table that holds rows is left untouched. The rows keep their
 // "Код"; the server then numbers new rows past the highest. All of it is one transaction:
 // on any refusal nothing is copied. Passwords come from ~/.pgpass or PGPASSFILE, never from
-// the command line.
+// the command line. The package installs it as laventira-copy-to-server; its messages carry
+// the name it was started under.
 #include "databasesettings.h"
 
 #include <QCoreApplication>
@@ -167,11 +168,15 @@ int copy(const QString &fileName, const QString &connection)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The name it was started under (argv[0]'s last part): the build's own or the package's.
+    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
     const QStringList args = app.arguments().mid(1);
     if (args.size() > 2 || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fprintf(stderr, "usage: kiosk-copy-to-server [FILE [CONNECTION]]\n"
-                             "  FILE: the price list file (default tavum.mdb)\n"
-                             "  CONNECTION: a libpq connection string (default: the connection of kiosk.ini)\n");
+        std::fprintf(stderr,
+                     "usage: %s [FILE [CONNECTION]]\n"
+                     "  FILE: the price list file (default tavum.mdb)\n"
+                     "  CONNECTION: a libpq connection string (default: the connection of kiosk.ini)\n",
+                     name.constData());
         return 2;
     }
     try {
@@ -179,7 +184,7 @@ int main(int argc, char **argv)
         const QString connection = args.size() > 1 ? args[1] : connectionFromSettings();
         return copy(fileName, connection);
     } catch (const Failure &failure) {
-        std::fprintf(stderr, "kiosk-copy-to-server: %s\n", qPrintable(failure.message));
+        std::fprintf(stderr, "%s: %s\n", name.constData(), qPrintable(failure.message));
         return 1;
     }
 }

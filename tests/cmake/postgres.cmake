@@ -70,3 +70,6 @@ if(TEST tst_pricelist)
         TIMEOUT 900)
     kiosk_postgres_test(tst_pricelist_postgres postgres_server)
 endif()
+
+# The package's copy command, unpacked, fills a table made by the package's server script.
+kiosk_postgres_test(package_installs_and_runs postgres_server)
