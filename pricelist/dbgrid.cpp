@@ -151,14 +151,7 @@ DBGrid::Mark DBGrid::markOf(int row) const
     const Table *t = table();
     if (!t || !t->isActive() || row != currentRowIndex())
         return Mark::None;
-    switch (t->state()) {
-    case Table::Edit:
-        return Mark::Editing;
-    case Table::Insert:
-        return Mark::Inserting;
-    default:
-        return Mark::Current;
-    }
+    return t->state() == Table::Edit ? Mark::Editing : t->state() == Table::Insert ? Mark::Inserting : Mark::Current;
 }
 
 bool DBGrid::canEditCell() const
@@ -183,11 +176,6 @@ int DBGrid::columnBeside(int visual, int step, bool tabStopsOnly) const
             return logical;
     }
     return -1;
-}
-
-int DBGrid::visibleRowCount() const
-{
-    return std::max(1, viewport()->height() / std::max(1, rowPitch()));
 }
 
 // ---- keys ----------------------------------------------------------------------------------
@@ -235,12 +223,13 @@ bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
     };
     switch (key) {
     case Qt::Key_Up:
-        return run([this] { priorRow(); });
+        return run([this] { moveRowTo(currentRowIndex() - 1); });
     case Qt::Key_Down:
         return run([this] { nextRow(); });
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        const int page = key == Qt::Key_PageUp ? -visibleRowCount() : visibleRowCount();
+        const int rows = std::max(1, viewport()->height() / std::max(1, rowPitch())); // a page
+        const int page = key == Qt::Key_PageUp ? -rows : rows;
         return run([this, page] { moveRowTo(currentRowIndex() + page); });
     }
     case Qt::Key_Home:
@@ -407,13 +396,6 @@ bool DBGrid::nextRow()
     return true;
 }
 
-void DBGrid::priorRow()
-{
-    commitEditor();
-    table()->moveTo(table()->recNo() - 1);
-    settle();
-}
-
 void DBGrid::moveRowTo(int row)
 {
     commitEditor();
@@ -447,7 +429,7 @@ void DBGrid::tab(bool forward)
     if (forward && !nextRow())
         return;
     if (!forward)
-        priorRow();
+        moveRowTo(currentRowIndex() - 1);
     m_column = wrapped;
     syncCurrent();
 }

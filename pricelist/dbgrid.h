@@ -115,13 +115,11 @@ private:
     void escape();
     void enter();
     bool nextRow();
-    void priorRow();
     void moveRowTo(int row);
     void moveColumnTo(int column);
     void tab(bool forward);
     void insertRow();
     void deleteRow();
-    int visibleRowCount() const;
     bool isTabStop(int column) const;
     // The column beside one on screen (step -1 or 1), or the first or last one (from -1 with
     // step 1, from the column count with step -1); -1 where there is none.

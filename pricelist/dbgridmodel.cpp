@@ -15,9 +15,9 @@ void DBGridModel::setTable(Table *table)
     if (m_table) {
         connect(m_table, &Table::fieldsChanged, this, &DBGridModel::fieldsChanged);
         connect(m_table, &Table::rowsAboutToBeInserted, this, &DBGridModel::aboutToInsert);
-        connect(m_table, &Table::rowsInserted, this, &DBGridModel::inserted);
+        connect(m_table, &Table::rowsInserted, this, [this] { finish(true); });
         connect(m_table, &Table::rowsAboutToBeRemoved, this, &DBGridModel::aboutToRemove);
-        connect(m_table, &Table::rowsRemoved, this, &DBGridModel::removed);
+        connect(m_table, &Table::rowsRemoved, this, [this] { finish(false); });
         connect(m_table, &Table::rowChanged, this, [this](int row) {
             if (row >= 0)
                 emitRowsChanged(row, row);
@@ -107,37 +107,25 @@ void DBGridModel::emitRowsChanged(int first, int last)
 // and the last row out of the table leaves it behind.
 void DBGridModel::aboutToInsert(int first, int last)
 {
-    m_intoEmpty = m_table->recordCount() == 0;
-    m_pending = !m_intoEmpty || last > first;
+    m_blank = m_table->recordCount() == 0; // first is 0
+    m_pending = !m_blank || last > first;
     if (m_pending)
-        beginInsertRows(QModelIndex(), m_intoEmpty ? first + 1 : first, last);
-}
-
-void DBGridModel::inserted(int first, int)
-{
-    if (m_pending)
-        endInsertRows();
-    if (m_intoEmpty)
-        emitRowsChanged(first, first);
+        beginInsertRows(QModelIndex(), m_blank ? first + 1 : first, last);
 }
 
 void DBGridModel::aboutToRemove(int first, int last)
 {
     const int count = m_table->recordCount();
-    m_toEmpty = last - first + 1 == count;
-    m_pending = !m_toEmpty || count > 1;
-    if (m_pending) {
-        if (m_toEmpty)
-            beginRemoveRows(QModelIndex(), 1, count - 1);
-        else
-            beginRemoveRows(QModelIndex(), first, last);
-    }
+    m_blank = last - first + 1 == count; // first is 0, last is count - 1
+    m_pending = !m_blank || count > 1;
+    if (m_pending)
+        beginRemoveRows(QModelIndex(), m_blank ? 1 : first, last);
 }
 
-void DBGridModel::removed()
+void DBGridModel::finish(bool inserted)
 {
     if (m_pending)
-        endRemoveRows();
-    if (m_toEmpty)
+        inserted ? endInsertRows() : endRemoveRows();
+    if (m_blank)
         emitRowsChanged(0, 0);
 }

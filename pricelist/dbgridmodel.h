@@ -34,9 +34,10 @@ private:
     void fieldsChanged();
     void emitRowsChanged(int first, int last);
     void aboutToInsert(int first, int last);
-    void inserted(int first, int last);
     void aboutToRemove(int first, int last);
-    void removed();
+    // After the rows came or went; the blank row, where it is the first or the last row, is
+    // changed in place instead.
+    void finish(bool inserted);
 
     struct Column {
         QString fieldName;
@@ -44,7 +45,6 @@ private:
     };
     QPointer<Table> m_table;
     QVector<Column> m_columns;
-    bool m_intoEmpty = false;
-    bool m_toEmpty = false;
+    bool m_blank = false;
     bool m_pending = false;
 };

@@ -29,7 +29,7 @@ void Table::setEngine(std::unique_ptr<TableEngine> engine)
 
 bool Table::modified() const
 {
-    return std::any_of(m_changed.begin(), m_changed.end(), [](bool changed) { return changed; });
+    return m_changed.contains(true);
 }
 
 int Table::findField(const QString &name) const
@@ -62,21 +62,16 @@ void Table::storeRow(int row, const Row &values)
     std::copy(values.values.begin(), values.values.end(), m_values.begin() + std::ptrdiff_t(row) * m_fields.size());
 }
 
-void Table::fail(const QString &message) const
-{
-    throw EDatabaseError(message);
-}
-
 void Table::checkActive() const
 {
     if (!isActive())
-        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
 void Table::checkCanModify() const
 {
     if (!m_canModify)
-        fail(QStringLiteral("Cannot modify a read-only dataset"));
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 void Table::discardConnection()
@@ -126,7 +121,7 @@ void Table::open()
     if (isActive())
         return;
     if (!m_engine)
-        fail(QStringLiteral("The table has no database"));
+        throw EDatabaseError(QStringLiteral("The table has no database"));
     static int serial = 0;
     const QObject *owner = parent();
     m_connectionName = QStringLiteral("%1.%2#%3")
@@ -168,7 +163,7 @@ void Table::open()
             readRow(query, keys.back(), &*(values.end() - m_fields.size()), &cache);
         }
         if (query.lastError().isValid())
-            fail(messageOf(query.lastError()));
+            throw EDatabaseError(messageOf(query.lastError()));
         query.finish();
         m_canModify = m_engine->canWrite(m_db, m_tableName);
     } catch (...) {
@@ -266,11 +261,11 @@ void Table::setText(int field, const QString &text)
 {
     checkActive();
     if (m_state != Edit && m_state != Insert)
-        fail(QStringLiteral("Dataset not in edit or insert mode"));
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     if (field < 0 || field >= m_fields.size())
-        fail(QStringLiteral("Field index out of range"));
+        throw EDatabaseError(QStringLiteral("Field index out of range"));
     if (m_fields[field].readOnly)
-        fail(QStringLiteral("Field '%1' cannot be modified").arg(m_fields[field].name));
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_fields[field].name));
     m_buffer[field] = m_fields[field].fromText(text);
     m_changed[field] = true;
     emit rowChanged(m_current);
@@ -485,7 +480,7 @@ Table::Row Table::writeUpdate()
                                  unchanged.join(QStringLiteral(" AND "))),
                         binds);
         if (query.numRowsAffected() == 0)
-            fail(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+            throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
     Row written = old;
     for (int c = 0; c < m_changed.size(); ++c) {

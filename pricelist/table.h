@@ -104,7 +104,6 @@ private:
     void endEdit();
     void checkActive() const;
     void checkCanModify() const;
-    [[noreturn]] void fail(const QString &message) const;
     Row rowAt(int row) const;
     void storeRow(int row, const Row &values);
     // The texts of the row read before, which a row read after shares where it repeats them.

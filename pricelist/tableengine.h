@@ -32,29 +32,17 @@ public:
     virtual bool canWrite(const QSqlDatabase &db, const QString &table) = 0;
     // The order the rows are read in when the table opens, after "ORDER BY"; empty for the
     // order the database keeps them in.
-    virtual QString readOrder(const QString &identity) const
-    {
-        Q_UNUSED(identity);
-        return QString();
-    }
+    virtual QString readOrder(const QString & /*identity*/) const { return QString(); }
     // Before each write: makes sure the connection can take it (a connection that a server
     // going away broke is opened again); raises EDatabaseError where it cannot.
-    virtual void reconnect(QSqlDatabase &db) { Q_UNUSED(db); }
+    virtual void reconnect(QSqlDatabase & /*db*/) {}
     // After a refused COMMIT: whether the connection broke with it, so that the database may
     // have taken the write without the answer coming back.
-    virtual bool connectionLost(const QSqlDatabase &db) const
-    {
-        Q_UNUSED(db);
-        return false;
-    }
+    virtual bool connectionLost(const QSqlDatabase & /*db*/) const { return false; }
     // The statement that begins a write transaction.
     virtual QString beginWrite() const = 0;
     // What follows an INSERT so that it gives the row it made ("RETURNING ..."), if anything.
-    virtual QString insertReturning(const QString &identity) const
-    {
-        Q_UNUSED(identity);
-        return QString();
-    }
+    virtual QString insertReturning(const QString & /*identity*/) const { return QString(); }
     // The identity of the row that the INSERT just run has made.
     virtual QVariant insertedRow(QSqlQuery &insert) = 0;
 };

@@ -1,23 +1,15 @@
 #include "tablefield.h"
 
-namespace {
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
-
 bool TableField::acceptsChar(QChar c) const
 {
-    const bool sign = c == QLatin1Char('+') || c == QLatin1Char('-');
+    const bool digitOrSign =
+        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-');
     switch (kind) {
     case Integer:
-        return isAsciiDigit(c) || sign;
+        return digitOrSign;
     case Real:
     case Numeric:
-        return isAsciiDigit(c) || sign || c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E');
+        return digitOrSign || c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E');
     default:
         return true;
     }
