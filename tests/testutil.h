@@ -41,6 +41,8 @@ const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
 
+// The screen of this name (its objectName), from the screen registry; null when it does not exist.
+Form *screenNamed(const QString &name);
 // The screen FormN by its number, from the screen registry; null when it does not exist.
 Form *screenNo(int n);
 

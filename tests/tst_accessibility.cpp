@@ -30,15 +30,6 @@ QString descriptionOf(QObject *object)
     return iface ? iface->text(QAccessible::Description) : QString();
 }
 
-Form *screenNamed(const QString &name)
-{
-    for (Form *screen : Form::screens()) {
-        if (screen->objectName() == name)
-            return screen;
-    }
-    return nullptr;
-}
-
 bool isInteractive(const QWidget *w)
 {
     return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
@@ -213,10 +204,7 @@ void TestAccessibility::namesAsTheScreensShowThem()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    Form *form = screenNamed(screen);
-    QVERIFY(form);
-    QWidget *w = form->findChild<QWidget *>(control);
-    QVERIFY2(w, qPrintable(control));
+    QWidget *w = ::control<QWidget>(screenNamed(screen), qPrintable(control));
     QCOMPARE(nameOf(w), name);
     QCOMPARE(descriptionOf(w), description);
 }
