@@ -1,11 +1,11 @@
 #include "databasesettings.h"
 
+#include "libpq.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSettings>
 #include <QStringList>
-
-#include <libpq-fe.h>
 
 #include <memory>
 
@@ -19,11 +19,14 @@ using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)>;
 // The connection string as libpq itself parses it (keyword=value pairs or an address).
 Options parseConnection(const QString &connection, QString *error)
 {
+    const LibPq *pq = libPq(error);
+    if (!pq)
+        return Options(nullptr, [](PQconninfoOption *) {});
     char *message = nullptr;
-    Options options(PQconninfoParse(connection.toUtf8().constData(), &message), PQconninfoFree);
+    Options options(pq->conninfoParse(connection.toUtf8().constData(), &message), pq->conninfoFree);
     if (!options) {
         *error = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("out of memory");
-        PQfreemem(message);
+        pq->freemem(message);
     }
     return options;
 }
@@ -140,6 +143,11 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
         return refused(fileName, connectionLine ? connectionLine : engineLine,
                        QStringLiteral("the PostgreSQL connection string (connection = ...) is empty"));
     QString error;
+    // Without the client library the file may be right, but no server can be reached.
+    if (!libPq(&error)) {
+        settings.error = error;
+        return settings;
+    }
     if (driverConnectOptions(connection, &error).isEmpty())
         return refused(fileName, connectionLine, error);
     settings.engine = DatabaseSettings::Server;

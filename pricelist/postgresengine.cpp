@@ -2,13 +2,12 @@
 
 #include "databasesettings.h"
 #include "errors.h"
+#include "libpq.h"
 #include "sqlstatement.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <libpq-fe.h>
 
 namespace {
 
@@ -80,7 +79,8 @@ void PostgresEngine::reconnect(QSqlDatabase &db)
     // A write refused this way never reached COMMIT, and the server rolled it back: the row
     // written now is its only copy.
     PGconn *handle = handleOf(db);
-    if (handle && PQstatus(handle) == CONNECTION_OK)
+    const LibPq *pq = libPq(nullptr);
+    if (handle && pq && pq->status(handle) == CONNECTION_OK)
         return;
     db.close();
     if (!db.open())
@@ -165,7 +165,8 @@ bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
 bool PostgresEngine::connectionLost(const QSqlDatabase &db) const
 {
     PGconn *handle = handleOf(db);
-    return handle && PQstatus(handle) == CONNECTION_BAD;
+    const LibPq *pq = libPq(nullptr);
+    return handle && pq && pq->status(handle) == CONNECTION_BAD;
 }
 
 QString PostgresEngine::beginWrite() const

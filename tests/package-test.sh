@@ -110,6 +110,10 @@ for needed in gstreamer1.0-plugins-good gstreamer1.0-plugins-base libqt6sql6-sql
     check "Depends lacks $needed" grep -qE "(^|, )$needed( |,|$)" <<<"$depends"
 done
 check "Recommends lacks Qt's PostgreSQL driver" grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<<"$recommends"
+# The kiosk loads PostgreSQL's client library itself, only for a price list on a server.
+check "Recommends lacks PostgreSQL's client library" grep -qE "(^|, )libpq5( |,|$)" <<<"$recommends"
+check "Depends names PostgreSQL's client library, which a salon with one kiosk never loads" \
+    test -z "$(grep -E "(^|, )libpq5( |,|$)" <<<"$depends")"
 for tool in cmake g\\+\\+ gcc make pkg-config '[a-z0-9.+-]*-dev' xvfb xauth lintian desktop-file-utils appstream \
     cups-daemon poppler-utils sqlite3 python3-pil lame dpkg-dev fakeroot; do
     check "Depends or Recommends names the build or test package $tool" \
@@ -135,6 +139,12 @@ check "desktop-file-validate rejected the autostart example" \
     desktop-file-validate "$root/usr/share/doc/$package/examples/$package-autostart.desktop"
 check "appstreamcli rejected the metainfo" \
     appstreamcli validate --no-net --strict "$root/usr/share/metainfo/kz.laventira.kiosk.metainfo.xml"
+for program in Project1 kiosk-copy-to-server; do
+    needed=$(objdump -p "$root/usr/lib/$package/$program" | awk '$1 == "NEEDED" { print $2 }')
+    check "$program does not name its libraries: $needed" grep -q '^libQt6Widgets\.so\|^libc\.so' <<<"$needed"
+    check "$program links PostgreSQL's client library, which it loads only for a server" \
+        test -z "$(grep '^libpq\.' <<<"$needed")"
+done
 entry=$root/usr/share/applications/kz.laventira.kiosk.desktop
 check "the menu entry is not called $title" grep -qx "Name=$title" "$entry"
 check "the menu entry does not start the launcher" grep -qx "Exec=$package" "$entry"
