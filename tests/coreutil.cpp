@@ -101,6 +101,11 @@ QString errorBox(const QString &text)
     return describeDialog(box);
 }
 
+void verifyNoDialogs(const DialogAnswerer &answerer)
+{
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('\n'))));
+}
+
 QWidget *settledFocus(QWidget *dialog)
 {
     const auto settled = [dialog] {

@@ -72,6 +72,9 @@ private:
     QWidget *m_current = nullptr;
 };
 
+// Fails the test, with their texts, if the program has shown any dialog.
+void verifyNoDialogs(const DialogAnswerer &answerer);
+
 // The control of a dialog that a key pressed now would reach: waits until the dialog is the
 // active window and the focus is inside it. Null when that does not happen in five seconds.
 QWidget *settledFocus(QWidget *dialog);

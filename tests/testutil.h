@@ -36,6 +36,19 @@ private:
 void startKiosk(int animationMs = 0);
 void stopKiosk();
 
+// One run of the kiosk, for a test class's init() and cleanup(): a fresh working directory,
+// then start-up; when it goes, shutdown, then the directory.
+class KioskRun
+{
+public:
+    explicit KioskRun(int files = WorkDir::All) : m_dir(files) { startKiosk(); }
+    ~KioskRun() { stopKiosk(); }
+    const WorkDir &dir() const { return m_dir; }
+
+private:
+    WorkDir m_dir;
+};
+
 // The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
 const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.

@@ -74,19 +74,17 @@ private slots:
     void nothingVisibleIsAdded();
 
 private:
-    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestAccessibility::init()
 {
-    m_dir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestAccessibility::cleanup()
 {
-    stopKiosk();
-    m_dir.reset();
+    m_kiosk.reset();
 }
 
 void TestAccessibility::everyVisibleControlHasAName()

@@ -351,7 +351,7 @@ private:
     QPointF origin() const { return Printer().pageRect(QPrinter::Point).topLeft(); }
 
     JobFolder m_jobs;
-    std::unique_ptr<WorkDir> m_workDir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestPrinting::initTestCase()
@@ -363,14 +363,12 @@ void TestPrinting::initTestCase()
 void TestPrinting::init()
 {
     m_jobs.clear();
-    m_workDir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestPrinting::cleanup()
 {
-    stopKiosk();
-    m_workDir.reset();
+    m_kiosk.reset();
 }
 
 void TestPrinting::showReceipt(const QString &text)
@@ -730,7 +728,7 @@ void TestPrinting::printerErrorShowsErrorPrintingText()
 {
     // The print engine spools the job into a temporary file first; with no folder for
     // temporary files the printer device cannot start the job.
-    const QString missing = m_workDir->file(QStringLiteral("no-such-folder"));
+    const QString missing = m_kiosk->dir().file(QStringLiteral("no-such-folder"));
     QVERIFY(!QFile::exists(missing));
     DialogAnswerer answers;
     {
@@ -762,7 +760,7 @@ void TestPrinting::spoolFolderFull()
     const QStringList lines = numberedLines(120);
     showReceipt(receiptText(lines));
     const QString before = box()->toPlainText();
-    const QString spool = m_workDir->file(QStringLiteral("spool"));
+    const QString spool = m_kiosk->dir().file(QStringLiteral("spool"));
     DialogAnswerer answers;
     {
         FullSpoolFolder full(spool, room);
