@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-    # build
-    cmake g++ make pkg-config
+    # build, and the format check
+    cmake g++ make pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite sqlite3
     # the window manager's frame of a screen before it is first shown (the X client library)
     libxcb1-dev
