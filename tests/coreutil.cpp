@@ -119,6 +119,14 @@ QString sqlite(const QString &file, const QString &sql, int *exitCode)
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+void verifyOneErrorBox(const DialogAnswerer &answerer, const QString &message)
+{
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, applicationTitle());
+    QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
+    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+}
+
 void verifyNoDialogs(const DialogAnswerer &answerer)
 {
     QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('\n'))));

@@ -77,6 +77,10 @@ private:
 // given, receives the tool's exit code (-1 when it did not finish normally).
 QString sqlite(const QString &file, const QString &sql, int *exitCode = nullptr);
 
+// Fails the test unless the program has shown one dialog, its error box with this message:
+// the application title as caption, the error icon.
+void verifyOneErrorBox(const DialogAnswerer &answerer, const QString &message);
+
 // Fails the test, with their texts, if the program has shown any dialog.
 void verifyNoDialogs(const DialogAnswerer &answerer);
 

@@ -707,10 +707,7 @@ void TestPriceList::startupFailures()
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
     QVERIFY(g);
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].title, applicationTitle());
-    QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
-    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+    verifyOneErrorBox(answerer, message);
 
     // The six titles over one empty row; the keys do nothing.
     QVERIFY(!Form11->tbl1->isActive());
@@ -1193,15 +1190,25 @@ void TestPriceList::readOnlyFileBrowsesOnly()
     browseOnly();
 }
 
+namespace {
+
+// The price list open, without a box, on a table it may only browse.
+void verifyBrowseOnly(const DialogAnswerer &answerer)
+{
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(Form11->tbl1->isActive());
+    QVERIFY(!Form11->tbl1->canModify());
+}
+
+} // namespace
+
 void TestPriceList::browseOnly()
 {
     const QByteArray before = databaseHash();
 
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
-    QVERIFY(answerer.seen().isEmpty());
-    QVERIFY(Form11->tbl1->isActive());
-    QVERIFY(!Form11->tbl1->canModify());
+    verifyBrowseOnly(answerer);
     QCOMPARE(g->model()->rowCount(), 39);
 
     // It moves between cells and rows ...
@@ -1250,9 +1257,7 @@ void TestPriceList::viewBrowsesOnly()
     const QByteArray before = databaseHash();
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
-    QVERIFY(answerer.seen().isEmpty());
-    QVERIFY(Form11->tbl1->isActive());
-    QVERIFY(!Form11->tbl1->canModify());
+    verifyBrowseOnly(answerer);
     QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
     goToCell(0, NameColumn);
     type(QStringLiteral("Новый"));
