@@ -500,12 +500,6 @@ void DBGrid::updateEditorGeometries()
         m_editor->setGeometry(visualRect(m_model->index(currentRowIndex(), m_column)));
 }
 
-void DBGrid::scrollContentsBy(int dx, int dy)
-{
-    QTableView::scrollContentsBy(dx, dy);
-    updateEditorGeometries();
-}
-
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor && event->type() == QEvent::KeyPress) {

@@ -94,7 +94,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
     void changeEvent(QEvent *event) override;
     void updateEditorGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -480,7 +480,8 @@ Table::Row Table::writeUpdate()
                                  unchanged.join(QStringLiteral(" AND "))),
                         binds);
         if (query.numRowsAffected() == 0)
-            throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."));
+            throw EDatabaseError(QStringLiteral(
+                "Row cannot be located for updating. Some values may have been changed since it was last read."));
     }
     Row written = old;
     for (int c = 0; c < m_changed.size(); ++c) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdio>
@@ -99,6 +100,28 @@ QString errorBox(const QString &text)
     box.buttons = QStringList{QStringLiteral("OK")};
     box.text = text;
     return describeDialog(box);
+}
+
+QString sqlite(const QString &file, const QString &sql, int *exitCode)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
+    tool.waitForStarted();
+    tool.write(sql.toUtf8());
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000))
+        qWarning("sqlite3 did not finish");
+    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
+    if (!err.isEmpty())
+        qWarning("sqlite3: %s", qPrintable(err));
+    if (exitCode)
+        *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+void verifyNoDialogs(const DialogAnswerer &answerer)
+{
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('\n'))));
 }
 
 QWidget *settledFocus(QWidget *dialog)

@@ -72,6 +72,14 @@ private:
     QWidget *m_current = nullptr;
 };
 
+// Runs SQL (one statement or a script) on an SQLite file with the sqlite3 tool. Rows come
+// one a line, values between "|"; what the tool complains of is warned about. exitCode, when
+// given, receives the tool's exit code (-1 when it did not finish normally).
+QString sqlite(const QString &file, const QString &sql, int *exitCode = nullptr);
+
+// Fails the test, with their texts, if the program has shown any dialog.
+void verifyNoDialogs(const DialogAnswerer &answerer);
+
 // The control of a dialog that a key pressed now would reach: waits until the dialog is the
 // active window and the focus is inside it. Null when that does not happen in five seconds.
 QWidget *settledFocus(QWidget *dialog);

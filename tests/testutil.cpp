@@ -71,12 +71,17 @@ QString receiptText(const QStringList &lines)
     return lines.join(u'\n') + u'\n';
 }
 
-Form *screenNo(int n)
+Form *screenNamed(const QString &name)
 {
     for (Form *screen : Form::screens())
-        if (screen->objectName() == QStringLiteral("Form%1").arg(n))
+        if (screen->objectName() == name)
             return screen;
     return nullptr;
+}
+
+Form *screenNo(int n)
+{
+    return screenNamed(QStringLiteral("Form%1").arg(n));
 }
 
 QString describeLook(const QFont &font, const QColor &colour)

@@ -36,11 +36,26 @@ private:
 void startKiosk(int animationMs = 0);
 void stopKiosk();
 
+// One run of the kiosk, for a test class's init() and cleanup(): a fresh working directory,
+// then start-up; when it goes, shutdown, then the directory.
+class KioskRun
+{
+public:
+    explicit KioskRun(int files = WorkDir::All) : m_dir(files) { startKiosk(); }
+    ~KioskRun() { stopKiosk(); }
+    const WorkDir &dir() const { return m_dir; }
+
+private:
+    WorkDir m_dir;
+};
+
 // The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
 const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
 
+// The screen of this name (its objectName), from the screen registry; null when it does not exist.
+Form *screenNamed(const QString &name);
 // The screen FormN by its number, from the screen registry; null when it does not exist.
 Form *screenNo(int n);
 

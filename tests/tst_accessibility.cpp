@@ -30,15 +30,6 @@ QString descriptionOf(QObject *object)
     return iface ? iface->text(QAccessible::Description) : QString();
 }
 
-Form *screenNamed(const QString &name)
-{
-    for (Form *screen : Form::screens()) {
-        if (screen->objectName() == name)
-            return screen;
-    }
-    return nullptr;
-}
-
 bool isInteractive(const QWidget *w)
 {
     return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
@@ -83,19 +74,17 @@ private slots:
     void nothingVisibleIsAdded();
 
 private:
-    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestAccessibility::init()
 {
-    m_dir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestAccessibility::cleanup()
 {
-    stopKiosk();
-    m_dir.reset();
+    m_kiosk.reset();
 }
 
 void TestAccessibility::everyVisibleControlHasAName()
@@ -213,10 +202,7 @@ void TestAccessibility::namesAsTheScreensShowThem()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, description);
-    Form *form = screenNamed(screen);
-    QVERIFY(form);
-    QWidget *w = form->findChild<QWidget *>(control);
-    QVERIFY2(w, qPrintable(control));
+    QWidget *w = ::control<QWidget>(screenNamed(screen), qPrintable(control));
     QCOMPARE(nameOf(w), name);
     QCOMPARE(descriptionOf(w), description);
 }

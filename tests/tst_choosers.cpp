@@ -105,24 +105,22 @@ private slots:
     void closingAChooserOnlyHidesIt();
 
 private:
-    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<KioskRun> m_kiosk;
     std::unique_ptr<DialogAnswerer> m_answerer;
 };
 
 void TestChoosers::init()
 {
-    m_dir = std::make_unique<WorkDir>();
     m_answerer = std::make_unique<DialogAnswerer>();
-    startKiosk();
-    QVERIFY2(m_answerer->seen().isEmpty(), qPrintable(m_answerer->texts().join(QLatin1Char('\n'))));
+    m_kiosk = std::make_unique<KioskRun>();
+    verifyNoDialogs(*m_answerer);
 }
 
 void TestChoosers::cleanup()
 {
-    QVERIFY2(m_answerer->seen().isEmpty(), qPrintable(m_answerer->texts().join(QLatin1Char('\n'))));
-    stopKiosk();
+    verifyNoDialogs(*m_answerer);
+    m_kiosk.reset();
     m_answerer.reset();
-    m_dir.reset();
 }
 
 void TestChoosers::choosers_data()

@@ -91,19 +91,17 @@ private slots:
     void oneButtonFace();
 
 private:
-    std::unique_ptr<WorkDir> m_workDir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestLooks::init()
 {
-    m_workDir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestLooks::cleanup()
 {
-    stopKiosk();
-    m_workDir.reset();
+    m_kiosk.reset();
 }
 
 void TestLooks::labelsShowTheirWholeText()

@@ -63,13 +63,7 @@ QString readBack(const QString &sql, const QString &file = QStringLiteral("tavum
 {
     if (onServer())
         return pgserver::psql(serverDatabase, sql);
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    tool.waitForFinished(30000);
-    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    if (!err.isEmpty())
-        qWarning("sqlite3: %s", qPrintable(err));
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return sqlite(file, sql);
 }
 
 // A table written by the file's SQL, as the server writes it: the integer key the file
@@ -102,13 +96,9 @@ void makeDatabase(const QString &sql)
         return;
     }
     QFile::remove(QStringLiteral("tavum.mdb"));
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("tavum.mdb")});
-    tool.waitForStarted();
-    tool.write(sql.toUtf8());
-    tool.closeWriteChannel();
-    tool.waitForFinished(30000);
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    int rc = 0;
+    sqlite(QStringLiteral("tavum.mdb"), sql, &rc);
+    QVERIFY2(rc == 0, "sqlite3 refused the database's SQL");
 }
 
 // Table "1" emptied, numbering its rows from 1 again as an empty file does.

@@ -286,6 +286,37 @@ private:
     qint64 m_free = 0;
 };
 
+// The folder for temporary files (TMPDIR) while this object lives; then as it was before.
+class TemporaryFolder
+{
+public:
+    explicit TemporaryFolder(const QString &path) : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolder()
+    {
+        if (m_previous.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_previous);
+    }
+
+private:
+    QByteArray m_previous;
+};
+
+// The box a print that could not be made gives, as describeDialog() gives it.
+QString errorPrintingText()
+{
+    SeenDialog box;
+    box.title = QStringLiteral("Error");
+    box.icon = QMessageBox::Critical;
+    box.buttons = QStringList{QStringLiteral("OK")};
+    box.text = QStringLiteral("Error Printing text.");
+    return describeDialog(box);
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -314,12 +345,13 @@ private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
     void clickPrint() { QTest::mouseClick(control<QWidget>(Form12, "btn1"), Qt::LeftButton); }
     void showReceipt(const QString &text);
+    void printsAgain(DialogAnswerer &answers);
     PrintMetrics metrics() const { return printMetrics(&Printer()); }
     double pointsPerPixel() const { return 72.0 / Printer().resolution(); }
     QPointF origin() const { return Printer().pageRect(QPrinter::Point).topLeft(); }
 
     JobFolder m_jobs;
-    std::unique_ptr<WorkDir> m_workDir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestPrinting::initTestCase()
@@ -331,14 +363,12 @@ void TestPrinting::initTestCase()
 void TestPrinting::init()
 {
     m_jobs.clear();
-    m_workDir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestPrinting::cleanup()
 {
-    stopKiosk();
-    m_workDir.reset();
+    m_kiosk.reset();
 }
 
 void TestPrinting::showReceipt(const QString &text)
@@ -346,6 +376,20 @@ void TestPrinting::showReceipt(const QString &text)
     box()->setPlainText(text);
     showScreen(Form12);
     QVERIFY(QTest::qWaitForWindowExposed(Form12));
+}
+
+// After a print that failed: nothing reached the queue, and a new receipt prints as usual.
+void TestPrinting::printsAgain(DialogAnswerer &answers)
+{
+    answers.clear();
+    showReceipt(QStringLiteral("снова\n"));
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QCOMPARE(answers.seen().size(), 2);
+    QCOMPARE(rowTexts(readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin())),
+             QStringList{QStringLiteral("снова")});
 }
 
 void TestPrinting::dialogOpensOnDefaultThenOnLastChoice()
@@ -684,38 +728,23 @@ void TestPrinting::printerErrorShowsErrorPrintingText()
 {
     // The print engine spools the job into a temporary file first; with no folder for
     // temporary files the printer device cannot start the job.
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    const QString missing = m_workDir->file(QStringLiteral("no-such-folder"));
+    const QString missing = m_kiosk->dir().file(QStringLiteral("no-such-folder"));
     QVERIFY(!QFile::exists(missing));
-    qputenv("TMPDIR", QFile::encodeName(missing));
-    showReceipt(receiptText(workedExampleReceipt()));
     DialogAnswerer answers;
-    answers.pressButton(QStringLiteral("&Yes"));
-    answers.act(printOn(QStringLiteral("capture"), 1));
-    clickPrint();
-    QTRY_COMPARE(answers.seen().size(), 3);
-    QTRY_VERIFY(!QApplication::activeModalWidget());
-    if (tmpdir.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmpdir);
+    {
+        const TemporaryFolder temporary(missing);
+        showReceipt(receiptText(workedExampleReceipt()));
+        answers.pressButton(QStringLiteral("&Yes"));
+        answers.act(printOn(QStringLiteral("capture"), 1));
+        clickPrint();
+        QTRY_COMPARE(answers.seen().size(), 3);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
 
-    const SeenDialog &error = answers.seen().at(2);
-    QCOMPARE(error.text, QStringLiteral("Error Printing text."));
-    QCOMPARE(error.title, QStringLiteral("Error"));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(describeDialog(answers.seen().at(2)), errorPrintingText());
 
     // Nothing reached the queue, and the printer works again once the device does.
-    answers.clear();
-    showReceipt(QStringLiteral("снова\n"));
-    answers.pressButton(QStringLiteral("&Yes"));
-    answers.act(printOn(QStringLiteral("capture"), 1));
-    clickPrint();
-    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
-    QCOMPARE(answers.seen().size(), 2);
-    QCOMPARE(rowTexts(readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin())),
-             QStringList{QStringLiteral("снова")});
+    printsAgain(answers);
 }
 
 void TestPrinting::spoolFolderFull_data()
@@ -731,42 +760,25 @@ void TestPrinting::spoolFolderFull()
     const QStringList lines = numberedLines(120);
     showReceipt(receiptText(lines));
     const QString before = box()->toPlainText();
-    const QByteArray tmpdir = qgetenv("TMPDIR");
-    const QString spool = m_workDir->file(QStringLiteral("spool"));
+    const QString spool = m_kiosk->dir().file(QStringLiteral("spool"));
     DialogAnswerer answers;
     {
         FullSpoolFolder full(spool, room);
         QVERIFY2(full.ready(), "a full spool folder");
         QVERIFY2(full.room() <= room, qPrintable(QStringLiteral("%1 bytes free").arg(full.room())));
-        qputenv("TMPDIR", QFile::encodeName(spool));
+        const TemporaryFolder temporary(spool);
         answers.pressButton(QStringLiteral("&Yes"));
         answers.act(printOn(QStringLiteral("capture"), 1));
         clickPrint();
         QTRY_COMPARE(answers.seen().size(), 3);
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        if (tmpdir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
         qInfo("spool folder full by %s", qPrintable(full.how()));
     }
-    const SeenDialog &error = answers.seen().at(2);
-    QCOMPARE(error.text, QStringLiteral("Error Printing text."));
-    QCOMPARE(error.title, QStringLiteral("Error"));
-    QCOMPARE(error.icon, QMessageBox::Critical);
-    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(describeDialog(answers.seen().at(2)), errorPrintingText());
     QCOMPARE(box()->toPlainText(), before);
 
     // Nothing went to the queue: with room again, the next job is the only one there.
-    answers.clear();
-    showReceipt(QStringLiteral("снова\n"));
-    answers.pressButton(QStringLiteral("&Yes"));
-    answers.act(printOn(QStringLiteral("capture"), 1));
-    clickPrint();
-    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
-    QCOMPARE(answers.seen().size(), 2);
-    QCOMPARE(rowTexts(readPrintedPages(m_jobs.jobs().first().document, metrics(), pointsPerPixel(), origin())),
-             QStringList{QStringLiteral("снова")});
+    printsAgain(answers);
 }
 
 void TestPrinting::secondPrintWhileHandingOver()

@@ -36,19 +36,17 @@ private slots:
 
 private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
-    std::unique_ptr<WorkDir> m_workDir;
+    std::unique_ptr<KioskRun> m_kiosk;
 };
 
 void TestReceiptScreen::init()
 {
-    m_workDir = std::make_unique<WorkDir>();
-    startKiosk();
+    m_kiosk = std::make_unique<KioskRun>();
 }
 
 void TestReceiptScreen::cleanup()
 {
-    stopKiosk();
-    m_workDir.reset();
+    m_kiosk.reset();
 }
 
 void TestReceiptScreen::window()

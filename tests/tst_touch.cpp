@@ -22,15 +22,6 @@
 
 namespace {
 
-Form *screenNamed(const QString &name)
-{
-    for (Form *screen : Form::screens()) {
-        if (screen->objectName() == name)
-            return screen;
-    }
-    return nullptr;
-}
-
 // Brings the tab page holding the control to the front, if it lies on one.
 void showPageOf(QWidget *control)
 {
@@ -206,9 +197,7 @@ void TestTouch::tapWorksAControl()
     QFETCH(QString, control);
     QFETCH(QString, shows);
     Form *form = screenNamed(screen);
-    QVERIFY(form);
-    QWidget *w = form->findChild<QWidget *>(control);
-    QVERIFY2(w, qPrintable(control));
+    QWidget *w = ::control<QWidget>(form, qPrintable(control));
     showScreen(form);
     showPageOf(w);
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -294,9 +283,7 @@ void TestTouch::tapFocusesAField()
     QFETCH(QString, screen);
     QFETCH(QString, control);
     Form *form = screenNamed(screen);
-    QVERIFY(form);
-    QWidget *w = form->findChild<QWidget *>(control);
-    QVERIFY2(w, qPrintable(control));
+    QWidget *w = ::control<QWidget>(form, qPrintable(control));
     showScreen(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QTRY_VERIFY(form->isActiveWindow());
