@@ -102,21 +102,26 @@ QString errorBox(const QString &text)
     return describeDialog(box);
 }
 
-QString sqlite(const QString &file, const QString &sql, int *exitCode)
+QString runTool(const QString &program, const QStringList &arguments, const QString &input, int *exitCode)
 {
     QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
+    tool.start(program, arguments);
     tool.waitForStarted();
-    tool.write(sql.toUtf8());
+    tool.write(input.toUtf8());
     tool.closeWriteChannel();
     if (!tool.waitForFinished(60000))
-        qWarning("sqlite3 did not finish");
+        qWarning("%s did not finish", qPrintable(program));
     const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
     if (!err.isEmpty())
-        qWarning("sqlite3: %s", qPrintable(err));
+        qWarning("%s: %s", qPrintable(program), qPrintable(err));
     if (exitCode)
         *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QString sqlite(const QString &file, const QString &sql, int *exitCode)
+{
+    return runTool(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file}, sql, exitCode);
 }
 
 void verifyOneErrorBox(const DialogAnswerer &answerer, const QString &message)
