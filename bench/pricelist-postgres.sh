@@ -6,10 +6,9 @@
 # Usage: bench/pricelist-postgres.sh [build folder] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-11}
-program="$build/bench/bench_pricelist_open"
-[ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+. "$here/common.sh"
+bench_args 11 "$@"
+bench_program bench_pricelist_open
 server="$here/../tests/postgres/pg-server.sh"
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -33,8 +32,6 @@ for n in 1000 10000 100000; do
         >"$work/$n/kiosk.ini"
 done
 
-median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
-now_ns() { date +%s%N; }
 
 printf '%8s %12s %12s %7s\n' rows "screen ms" "psql ms" ratio
 for n in 1000 10000 100000; do

@@ -6,10 +6,9 @@
 # Usage: bench/pricelist.sh [build folder] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-7}
-program="$build/bench/bench_pricelist_open"
-[ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
+. "$here/common.sh"
+bench_args 7 "$@"
+bench_program bench_pricelist_open
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -25,8 +24,6 @@ SELECT 'Косметология', 'Услуга салона номер ' || i,
 SQL
 done
 
-median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
-now_ns() { date +%s%N; }
 
 printf '%8s %12s %12s %12s %7s %12s %10s %10s %7s\n' rows "screen ms" "screen cpu" "sqlite3 ms" ratio "RSS KiB" bytes/row "check ms" "check%"
 for n in 1000 10000 100000; do

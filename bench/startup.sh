@@ -8,14 +8,10 @@
 # else in a private X server)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-21}
-if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    exec "$here/../tests/xvfb-test.sh" env QT_QPA_PLATFORM=xcb "$here/startup.sh" "$build" "$runs"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$here/../assets/deploy/1.mp3" "$here/../assets/deploy/1.gif" "$build/seed/tavum.mdb" "$work/"
+. "$here/common.sh"
+bench_args 21 "$@"
+in_x_server "$here/startup.sh"
+kiosk_work
 
 measure() { # program -> "milliseconds kilobytes"; frame gaps appended to $work/gaps
     local start out
@@ -28,7 +24,6 @@ measure() { # program -> "milliseconds kilobytes"; frame gaps appended to $work/
     awk '/^frame_gap_ms/{print $2}' <<<"$out" >>"$work/gaps"
     echo "$(( (ready - start - ${animation:-0}) / 100000 )) $rss" | awk '{printf "%.1f %d\n", $1 / 10, $2}'
 }
-median() { sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}'; }
 
 : >"$work/kiosk" ; : >"$work/floor" ; : >"$work/gaps"
 for _ in $(seq "$runs"); do

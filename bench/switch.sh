@@ -7,14 +7,10 @@
 # else in a private X server)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../build}" && pwd)
-runs=${2:-11}
-if [ -z "${DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    exec "$here/../tests/xvfb-test.sh" env QT_QPA_PLATFORM=xcb "$here/switch.sh" "$build" "$runs"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$here/../assets/deploy/1.mp3" "$here/../assets/deploy/1.gif" "$build/seed/tavum.mdb" "$work/"
+. "$here/common.sh"
+bench_args 11 "$@"
+in_x_server "$here/switch.sh"
+kiosk_work
 for _ in $(seq "$runs"); do
     (cd "$work" && "$build/bench/bench_switch" 2>/dev/null) | awk '/^switch /' >>"$work/all"
 done

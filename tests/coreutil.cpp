@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdio>
@@ -99,6 +100,36 @@ QString errorBox(const QString &text)
     box.buttons = QStringList{QStringLiteral("OK")};
     box.text = text;
     return describeDialog(box);
+}
+
+QString runTool(const QString &program, const QStringList &arguments, const QString &input, int *exitCode)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForStarted();
+    tool.write(input.toUtf8());
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000))
+        qWarning("%s did not finish", qPrintable(program));
+    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
+    if (!err.isEmpty())
+        qWarning("%s: %s", qPrintable(program), qPrintable(err));
+    if (exitCode)
+        *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QString sqlite(const QString &file, const QString &sql, int *exitCode)
+{
+    return runTool(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file}, sql, exitCode);
+}
+
+void verifyOneErrorBox(const DialogAnswerer &answerer, const QString &message)
+{
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].title, applicationTitle());
+    QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
+    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
 }
 
 void verifyNoDialogs(const DialogAnswerer &answerer)

@@ -72,6 +72,19 @@ private:
     QWidget *m_current = nullptr;
 };
 
+// Runs a command-line tool on this input and gives its output, trimmed; what the tool
+// complains of is warned about. exitCode, when given, receives the tool's exit code (-1 when
+// it did not finish normally within a minute).
+QString runTool(const QString &program, const QStringList &arguments, const QString &input, int *exitCode = nullptr);
+
+// Runs SQL (one statement or a script) on an SQLite file with the sqlite3 tool, as runTool()
+// does. Rows come one a line, values between "|".
+QString sqlite(const QString &file, const QString &sql, int *exitCode = nullptr);
+
+// Fails the test unless the program has shown one dialog, its error box with this message:
+// the application title as caption, the error icon.
+void verifyOneErrorBox(const DialogAnswerer &answerer, const QString &message);
+
 // Fails the test, with their texts, if the program has shown any dialog.
 void verifyNoDialogs(const DialogAnswerer &answerer);
 

@@ -1,5 +1,7 @@
 #include "pgserver.h"
 
+#include "coreutil.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -27,22 +29,11 @@ QString connection(const QString &database)
 
 QString psql(const QString &database, const QString &sql, int *exitCode)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("psql"),
-               {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-v"),
-                QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), host(), QStringLiteral("-U"),
-                QStringLiteral("kiosk"), QStringLiteral("-d"), database});
-    tool.waitForStarted();
-    tool.write(sql.toUtf8());
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000))
-        qWarning("psql did not finish");
-    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    if (!err.isEmpty())
-        qWarning("psql: %s", qPrintable(err));
-    if (exitCode)
-        *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return runTool(QStringLiteral("psql"),
+                   {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-v"),
+                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), host(), QStringLiteral("-U"),
+                    QStringLiteral("kiosk"), QStringLiteral("-d"), database},
+                   sql, exitCode);
 }
 
 QString createDatabase()

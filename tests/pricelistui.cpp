@@ -69,4 +69,19 @@ QString cell(int row, int column)
     return grid()->model()->index(row, column).data().toString();
 }
 
+void verifyUnopened(const DialogAnswerer &answerer)
+{
+    QVERIFY(!Form11->tbl1->isActive());
+    QCOMPARE(grid()->model()->rowCount(), 1);
+    for (int c = 0; c < 6; ++c)
+        QCOMPARE(cell(0, c), QString());
+    key(Qt::Key_Insert);
+    type(QStringLiteral("5"));
+    key(Qt::Key_Down);
+    QCOMPARE(grid()->model()->rowCount(), 1);
+    QCOMPARE(answerer.seen().size(), 1);
+    QTest::mouseClick(control<QWidget>(Form11, "btn1"), Qt::LeftButton);
+    QVERIFY(Form1->isVisible());
+}
+
 } // namespace pricelistui

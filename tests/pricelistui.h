@@ -4,6 +4,7 @@
 #include <Qt>
 
 class DBGrid;
+class DialogAnswerer;
 class QWidget;
 
 // The price list worked as a person does, on the kiosk that this process started: the
@@ -17,6 +18,10 @@ void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void type(const QString &text);
 void clickCell(int row, int column);
 QString cell(int row, int column);
+// Fails the test unless the price list is as a table that could not be opened leaves it,
+// after its one error box: the table closed, one empty row, keys that change nothing and
+// bring no other box; and "Меню" back to the main menu.
+void verifyUnopened(const DialogAnswerer &answerer);
 // The columns of the grid, in their fixed order.
 enum Column { Code, Service, Name, Kind, Minutes, Price };
 

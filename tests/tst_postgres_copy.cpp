@@ -28,20 +28,6 @@ Run copyTool(const QStringList &args)
     return run;
 }
 
-QString sqlite(const QString &file, const QString &sql)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file});
-    tool.waitForStarted();
-    tool.write(sql.toUtf8());
-    tool.closeWriteChannel();
-    tool.waitForFinished(30000);
-    const QByteArray err = tool.readAllStandardError();
-    if (!err.isEmpty())
-        qWarning("sqlite3: %s", err.constData());
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
 QStringList fileRows(const QString &file)
 {
     const QString out = sqlite(file, QStringLiteral("SELECT * FROM \"1\" ORDER BY \"Код\";"));

@@ -106,23 +106,9 @@ void TestPostgresSettings::kioskStarts()
         QCOMPARE(cell(0, Price), firstPrice);
         QCOMPARE(cell(0, Name), QStringLiteral("Укладка длинных волос"));
     } else {
-        QCOMPARE(answerer.seen().size(), 1);
-        QCOMPARE(answerer.seen()[0].title, applicationTitle());
-        QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
-        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
-        QVERIFY(!Form11->tbl1->isActive());
-        QCOMPARE(g->model()->rowCount(), 1);
-        for (int c = 0; c < 6; ++c)
-            QCOMPARE(cell(0, c), QString());
+        verifyOneErrorBox(answerer, message);
         QCOMPARE(g->columnTitle(Price), QStringLiteral("Цена(тг)"));
-        // Its keys do nothing, and no other box follows.
-        key(Qt::Key_Insert);
-        type(QStringLiteral("5"));
-        key(Qt::Key_Down);
-        QCOMPARE(g->model()->rowCount(), 1);
-        QCOMPARE(answerer.seen().size(), 1);
-        QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
-        QVERIFY(Form1->isVisible());
+        verifyUnopened(answerer);
     }
     // Nothing was made on the server.
     QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT count(*) FROM pg_class")), before);

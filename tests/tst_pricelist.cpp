@@ -63,13 +63,7 @@ QString readBack(const QString &sql, const QString &file = QStringLiteral("tavum
 {
     if (onServer())
         return pgserver::psql(serverDatabase, sql);
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    tool.waitForFinished(30000);
-    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    if (!err.isEmpty())
-        qWarning("sqlite3: %s", qPrintable(err));
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return sqlite(file, sql);
 }
 
 // A table written by the file's SQL, as the server writes it: the integer key the file
@@ -102,13 +96,9 @@ void makeDatabase(const QString &sql)
         return;
     }
     QFile::remove(QStringLiteral("tavum.mdb"));
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("tavum.mdb")});
-    tool.waitForStarted();
-    tool.write(sql.toUtf8());
-    tool.closeWriteChannel();
-    tool.waitForFinished(30000);
-    QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+    int rc = 0;
+    sqlite(QStringLiteral("tavum.mdb"), sql, &rc);
+    QVERIFY2(rc == 0, "sqlite3 refused the database's SQL");
 }
 
 // Table "1" emptied, numbering its rows from 1 again as an empty file does.
@@ -717,10 +707,7 @@ void TestPriceList::startupFailures()
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
     QVERIFY(g);
-    QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen()[0].title, applicationTitle());
-    QCOMPARE(answerer.seen()[0].text, errorBoxText(message));
-    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+    verifyOneErrorBox(answerer, message);
 
     // The six titles over one empty row; the keys do nothing.
     QVERIFY(!Form11->tbl1->isActive());
@@ -1203,15 +1190,25 @@ void TestPriceList::readOnlyFileBrowsesOnly()
     browseOnly();
 }
 
+namespace {
+
+// The price list open, without a box, on a table it may only browse.
+void verifyBrowseOnly(const DialogAnswerer &answerer)
+{
+    QVERIFY(answerer.seen().isEmpty());
+    QVERIFY(Form11->tbl1->isActive());
+    QVERIFY(!Form11->tbl1->canModify());
+}
+
+} // namespace
+
 void TestPriceList::browseOnly()
 {
     const QByteArray before = databaseHash();
 
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
-    QVERIFY(answerer.seen().isEmpty());
-    QVERIFY(Form11->tbl1->isActive());
-    QVERIFY(!Form11->tbl1->canModify());
+    verifyBrowseOnly(answerer);
     QCOMPARE(g->model()->rowCount(), 39);
 
     // It moves between cells and rows ...
@@ -1260,9 +1257,7 @@ void TestPriceList::viewBrowsesOnly()
     const QByteArray before = databaseHash();
     DialogAnswerer answerer;
     DBGrid *g = openPriceList();
-    QVERIFY(answerer.seen().isEmpty());
-    QVERIFY(Form11->tbl1->isActive());
-    QVERIFY(!Form11->tbl1->canModify());
+    verifyBrowseOnly(answerer);
     QCOMPARE(cell(0, NameColumn), QStringLiteral("Солевой"));
     goToCell(0, NameColumn);
     type(QStringLiteral("Новый"));

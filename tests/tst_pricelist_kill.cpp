@@ -18,14 +18,6 @@ namespace {
 
 using Rows = QMap<QString, QString>; // "Название" -> "Цена(тг)" of the writer's rows
 
-QString sqlite(const QString &file, const QString &sql)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), file, sql});
-    tool.waitForFinished(60000);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
 Rows rowsInFile(const QString &file)
 {
     Rows rows;

@@ -79,17 +79,7 @@ void TestPriceListNoLibpq::loadedOnlyForAServer()
         QCOMPARE(answerer.seen()[0].title, applicationTitle());
         QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
         // As with a database that cannot be read: one empty row, its keys do nothing.
-        QVERIFY(!Form11->tbl1->isActive());
-        QCOMPARE(g->model()->rowCount(), 1);
-        for (int c = 0; c < 6; ++c)
-            QCOMPARE(cell(0, c), QString());
-        key(Qt::Key_Insert);
-        type(QStringLiteral("5"));
-        key(Qt::Key_Down);
-        QCOMPARE(g->model()->rowCount(), 1);
-        QCOMPARE(answerer.seen().size(), 1);
-        QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
-        QVERIFY(Form1->isVisible());
+        verifyUnopened(answerer);
         stopKiosk();
     }
 }
