@@ -6,8 +6,7 @@
 
 // One category of the receipt: its heading and the captions of its checked price
 // options, in the order they are listed.
-struct ReceiptCategory
-{
+struct ReceiptCategory {
     QString heading;
     QStringList prices;
 };

@@ -29,12 +29,12 @@ private:
         explicit Name(QString message) : Exception(std::move(message), #Name) {}                                       \
     };
 
-KIOSK_EXCEPTION(EConvertError)     // a field that is not an integer
-KIOSK_EXCEPTION(EMCIDeviceError)   // the music could not be opened
-KIOSK_EXCEPTION(EFOpenError)       // a working-directory file could not be opened
-KIOSK_EXCEPTION(EInvalidGraphic)   // a picture file that is not what its name says
-KIOSK_EXCEPTION(EPrinter)          // the printer is not available or busy
-KIOSK_EXCEPTION(EDatabaseError)    // the price list's database refused something
+KIOSK_EXCEPTION(EConvertError)   // a field that is not an integer
+KIOSK_EXCEPTION(EMCIDeviceError) // the music could not be opened
+KIOSK_EXCEPTION(EFOpenError)     // a working-directory file could not be opened
+KIOSK_EXCEPTION(EInvalidGraphic) // a picture file that is not what its name says
+KIOSK_EXCEPTION(EPrinter)        // the printer is not available or busy
+KIOSK_EXCEPTION(EDatabaseError)  // the price list's database refused something
 
 // The error box's text: the message, with "." appended when its last character sorts after ".".
 QString errorBoxText(const QString &message);

@@ -207,8 +207,8 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 
 bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers()
-        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return false;
     const bool control = modifiers & Qt::ControlModifier;

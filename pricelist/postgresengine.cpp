@@ -16,7 +16,8 @@ const char *const kDriver = "QPSQL";
 // What a column of the server's type holds.
 TableField::Kind kindOf(const QString &type)
 {
-    static const QStringList integers = {QStringLiteral("smallint"), QStringLiteral("integer"), QStringLiteral("bigint")};
+    static const QStringList integers = {QStringLiteral("smallint"), QStringLiteral("integer"),
+                                         QStringLiteral("bigint")};
     static const QStringList reals = {QStringLiteral("real"), QStringLiteral("double precision")};
     if (integers.contains(type))
         return TableField::Integer;
@@ -95,15 +96,14 @@ void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVec
     // The table's columns, their types, which ones the server fills (an identity, a generated
     // column, a serial's default), and the primary key when it is a single column.
     runStatement(query,
-                 QStringLiteral(
-                     "SELECT a.attname, format_type(a.atttypid, NULL),"
-                     " a.attidentity <> '' OR a.attgenerated <> ''"
-                     "   OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
-                     " coalesce(k.conkey = ARRAY[a.attnum], false)"
-                     " FROM pg_attribute a"
-                     " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-                     " LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
-                     " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+                 QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL),"
+                                " a.attidentity <> '' OR a.attgenerated <> ''"
+                                "   OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
+                                " coalesce(k.conkey = ARRAY[a.attnum], false)"
+                                " FROM pg_attribute a"
+                                " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                                " LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
+                                " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
                  {quotedIdentifier(table)});
     m_key.clear();
     QHash<QString, QPair<QString, bool>> columns;

@@ -124,9 +124,8 @@ void Table::open()
         throw EDatabaseError(QStringLiteral("The table has no database"));
     static int serial = 0;
     const QObject *owner = parent();
-    m_connectionName = QStringLiteral("%1.%2#%3")
-                           .arg(owner ? owner->objectName() : QString(), objectName())
-                           .arg(++serial);
+    m_connectionName =
+        QStringLiteral("%1.%2#%3").arg(owner ? owner->objectName() : QString(), objectName()).arg(++serial);
     std::vector<QVariant> keys;
     std::vector<QVariant> values;
     try {

@@ -93,8 +93,7 @@ signals:
     void fieldsChanged();
 
 private:
-    struct Row
-    {
+    struct Row {
         QVariant key; // the row's identity in the database
         QVector<QVariant> values;
     };

@@ -13,8 +13,7 @@
 TForm1 *Form1 = nullptr;
 int TForm1::animationMs = 2000;
 
-TForm1::TForm1(QWidget *parent)
-    : Form(parent), ui(std::make_unique<Ui::TForm1>()), MediaPlayer1(new MediaPlayer(this))
+TForm1::TForm1(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1>()), MediaPlayer1(new MediaPlayer(this))
 {
     ui->setupUi(this);
     finishSetup();

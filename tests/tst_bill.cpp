@@ -193,19 +193,28 @@ void TestBill::screenAsDesigned_data()
     QTest::addColumn<QColor>("colour");
 
     const QColor blue(0, 0, 255), navy(0, 0, 128), red(255, 0, 0);
-    QTest::newRow("lbl1") << "lbl1" << QRect(408, 16, 126, 58) << "СЧЕТ" << "Tahoma" << 48 << blue;
-    QTest::newRow("lbl2") << "lbl2" << QRect(376, 136, 94, 24) << "Прическа" << "Times New Roman" << 21 << navy;
-    QTest::newRow("lbl3") << "lbl3" << QRect(376, 176, 93, 24) << "Маникюр" << "Times New Roman" << 21 << navy;
-    QTest::newRow("lbl4") << "lbl4" << QRect(392, 216, 76, 24) << "Массаж" << "Times New Roman" << 21 << navy;
-    QTest::newRow("lbl5") << "lbl5" << QRect(360, 256, 112, 24) << "Косметолог" << "Times New Roman" << 21 << navy;
-    QTest::newRow("lbl6") << "lbl6" << QRect(376, 328, 56, 24) << "Итого" << "Times New Roman" << 21 << navy;
+    QTest::newRow("lbl1") << "lbl1" << QRect(408, 16, 126, 58) << "СЧЕТ"
+                          << "Tahoma" << 48 << blue;
+    QTest::newRow("lbl2") << "lbl2" << QRect(376, 136, 94, 24) << "Прическа"
+                          << "Times New Roman" << 21 << navy;
+    QTest::newRow("lbl3") << "lbl3" << QRect(376, 176, 93, 24) << "Маникюр"
+                          << "Times New Roman" << 21 << navy;
+    QTest::newRow("lbl4") << "lbl4" << QRect(392, 216, 76, 24) << "Массаж"
+                          << "Times New Roman" << 21 << navy;
+    QTest::newRow("lbl5") << "lbl5" << QRect(360, 256, 112, 24) << "Косметолог"
+                          << "Times New Roman" << 21 << navy;
+    QTest::newRow("lbl6") << "lbl6" << QRect(376, 328, 56, 24) << "Итого"
+                          << "Times New Roman" << 21 << navy;
     for (int n = 1; n <= 5; ++n) {
         const int top = n == 5 ? 328 : 88 + 40 * n;
         QTest::newRow(qPrintable(QStringLiteral("edt%1").arg(n)))
-            << QStringLiteral("edt%1").arg(n) << QRect(480, top, 80, 30) << "0" << "Times New Roman" << 19 << red;
+            << QStringLiteral("edt%1").arg(n) << QRect(480, top, 80, 30) << "0"
+            << "Times New Roman" << 19 << red;
     }
-    QTest::newRow("btn2") << "btn2" << QRect(480, 288, 80, 30) << "Считать" << "Tahoma" << 16 << blue;
-    QTest::newRow("btn3") << "btn3" << QRect(376, 360, 185, 57) << "Печать" << "Tahoma" << 19 << blue;
+    QTest::newRow("btn2") << "btn2" << QRect(480, 288, 80, 30) << "Считать"
+                          << "Tahoma" << 16 << blue;
+    QTest::newRow("btn3") << "btn3" << QRect(376, 360, 185, 57) << "Печать"
+                          << "Tahoma" << 19 << blue;
 }
 
 void TestBill::screenAsDesigned()
@@ -323,7 +332,8 @@ void TestBill::keyboardOrderAndSpaceBar()
     QTest::mouseClick(field(1), Qt::LeftButton);
     QTRY_COMPARE(QApplication::focusWidget(), field(1));
 
-    const QList<QWidget *> order{field(2), field(3), field(4), field(5), control<QPushButton>(Form10, "btn2"), field(1)};
+    const QList<QWidget *> order{field(2), field(3), field(4), field(5), control<QPushButton>(Form10, "btn2"),
+                                 field(1)};
     for (QWidget *next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);

@@ -120,8 +120,8 @@ void TestBillPicture::readerFindsFramesDelaysAndLoop_data()
 
     GifRecipe still;
     QTest::newRow("still picture, no loop block") << writeGif(still) << 1 << QList<int>{0} << -1;
-    QTest::newRow("three frames, endless") << writeGif(threeColours({4, 8, 16}, 0)) << 3 << QList<int>{40, 80, 160}
-                                           << 0;
+    QTest::newRow("three frames, endless")
+        << writeGif(threeColours({4, 8, 16}, 0)) << 3 << QList<int>{40, 80, 160} << 0;
     QTest::newRow("two frames, endless, comment and local table") << richGif() << 2 << QList<int>{100, 200} << 0;
     GifRecipe looped = threeColours({2, 3, 2}, 3);
     QTest::newRow("loop setting 3") << writeGif(looped) << 3 << QList<int>{20, 30, 20} << 3;
@@ -207,8 +207,7 @@ void TestBillPicture::startupWithBadPicture_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("boxText");
 
-    QTest::newRow("missing") << "missing" << QByteArray()
-                             << "Cannot open file \"%1\". No such file or directory.";
+    QTest::newRow("missing") << "missing" << QByteArray() << "Cannot open file \"%1\". No such file or directory.";
     QTest::newRow("a folder named 1.gif") << "folder" << QByteArray() << "Cannot open file \"%1\". Is a directory.";
     QTest::newRow("not a GIF") << "file" << QByteArray("Not a GIF, a text file.\n") << "Invalid GIF signature.";
     QTest::newRow("cut short") << "file" << richGif().left(richGif().size() / 2) << "Premature end of data.";
@@ -226,8 +225,8 @@ void TestBillPicture::startupWithBadPicture()
         dir.write(QStringLiteral("1.gif"), bytes);
     else if (kind == QLatin1String("folder"))
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("1.gif")));
-    const QString expected = boxText.contains(QStringLiteral("%1")) ? boxText.arg(dir.file(QStringLiteral("1.gif")))
-                                                                     : boxText;
+    const QString expected =
+        boxText.contains(QStringLiteral("%1")) ? boxText.arg(dir.file(QStringLiteral("1.gif"))) : boxText;
 
     DialogAnswerer answerer;
     startKiosk();
@@ -247,7 +246,8 @@ void TestBillPicture::startupWithBadPicture()
     answerer.clear();
     QTest::mouseClick(control<SpeedButton>(Form1, "btn7"), Qt::LeftButton);
     QVERIFY(Form10->isVisible());
-    QVERIFY(!control<QLabel>(Form10, "img1")->movie() || control<QLabel>(Form10, "img1")->movie()->state() == QMovie::NotRunning);
+    QVERIFY(!control<QLabel>(Form10, "img1")->movie() ||
+            control<QLabel>(Form10, "img1")->movie()->state() == QMovie::NotRunning);
     QCOMPARE(colourAt(Form10, QPoint(180, 244)), QColor(Qt::white));
     QCOMPARE(colourAt(Form10, QPoint(2, 2)), QColor(Qt::white));
     control<QLineEdit>(Form10, "edt1")->setText(QStringLiteral("1900"));
@@ -295,7 +295,8 @@ void TestBillPicture::animatesStretchedFromMemory()
         // Each frame stays for at least its own delay (timers may be late, never early).
         const int delay = delaysMs.at(frames.at(i - 1));
         QVERIFY2(times.at(i) - times.at(i - 1) >= delay * 9 / 10,
-                 qPrintable(QStringLiteral("frame %1 shown %2 ms").arg(frames.at(i - 1)).arg(times.at(i) - times.at(i - 1))));
+                 qPrintable(
+                     QStringLiteral("frame %1 shown %2 ms").arg(frames.at(i - 1)).arg(times.at(i) - times.at(i - 1))));
     }
 
     // What a person sees: the whole area in the current frame's colour.

@@ -29,8 +29,7 @@
 namespace {
 
 // How a text looks: font family, character height in pixels, bold, italic, colour.
-struct Look
-{
+struct Look {
     QString family;
     int px = 0;
     bool bold = false;
@@ -211,96 +210,96 @@ void TestCatalogue::priceOptions_data()
                   const QString &fit, QSize imageSize, bool centred = false) {
         QTest::addRow("Form%d %s %s %s", screen, page, option, caption)
             << screen << page << option << caption << optionBounds << nameLabel << QString::fromUtf8(name) << namePos
-            << centred << durationLabel << QString::fromUtf8(duration) << durationPos << picture << pictureBounds
-            << fit << imageSize;
+            << centred << durationLabel << QString::fromUtf8(duration) << durationPos << picture << pictureBounds << fit
+            << imageSize;
     };
     const QSize std(113, 17);
 
     // Hairstyles.
     row(3, "ts1", "rb9", "1000", {{232, 192}, std}, "lbl1", "    Укладка\n длинных волос", {200, 72}, "lbl2",
         "25 минут", {232, 128}, "img1", {8, 24, 190, 211}, sized, {190, 211}, true);
-    row(3, "ts1", "rb10", "800", {{608, 184}, std}, "lbl3", "Укладка \nкоротких волос", {568, 72}, "lbl4",
-        "35 минут", {600, 128}, "img2", {368, 24, 177, 209}, natural, {175, 229}, true);
+    row(3, "ts1", "rb10", "800", {{608, 184}, std}, "lbl3", "Укладка \nкоротких волос", {568, 72}, "lbl4", "35 минут",
+        {600, 128}, "img2", {368, 24, 177, 209}, natural, {175, 229}, true);
     row(3, "ts1", "rb11", "1200", {{208, 440}, std}, "lbl5", "Омбре", {208, 336}, "lbl6", "30 минут", {208, 368},
         "img3", {8, 264, 193, 247}, stretched, {162, 247});
-    row(3, "ts1", "rb12", "900", {{600, 448}, std}, "lbl7", "Прямые волосы", {568, 352}, "lbl8", "20 минут",
-        {568, 384}, "img4", {368, 264, 185, 241}, stretched, {230, 174});
+    row(3, "ts1", "rb12", "900", {{600, 448}, std}, "lbl7", "Прямые волосы", {568, 352}, "lbl8", "20 минут", {568, 384},
+        "img4", {368, 264, 185, 241}, stretched, {230, 174});
     row(3, "ts2", "rb5", "1400", {{240, 200}, std}, "lbl9", "4 Прядей", {240, 96}, "lbl10", "30 минут", {240, 120},
         "img5", {16, 40, 193, 225}, stretched, {156, 240});
-    row(3, "ts2", "rb6", "2000", {{592, 192}, std}, "lbl11", "Африканский ", {584, 96}, "lbl12", "60 минут",
-        {584, 120}, "img7", {368, 40, 185, 225}, stretched, {189, 267});
+    row(3, "ts2", "rb6", "2000", {{592, 192}, std}, "lbl11", "Африканский ", {584, 96}, "lbl12", "60 минут", {584, 120},
+        "img7", {368, 40, 185, 225}, stretched, {189, 267});
     row(3, "ts2", "rb7", "1000", {{224, 464}, std}, "lbl13", "Сердце", {224, 336}, "lbl14", "20 минут", {224, 368},
         "img6", {16, 296, 193, 209}, stretched, {201, 199});
     row(3, "ts2", "rb8", "1500", {{592, 456}, std}, "lbl15", "Русалка", {592, 336}, "lbl16", "25 минут", {592, 368},
         "img8", {368, 296, 185, 209}, stretched, {245, 163});
-    row(3, "ts3", "rb1", "1900", {{224, 208}, std}, "lbl17", "Рыбий хвост", {216, 112}, "lbl18", "30 минут",
-        {224, 136}, "img13", {16, 24, 194, 259}, sized, {194, 259});
-    row(3, "ts3", "rb3", "2200", {{600, 200}, std}, "lbl19", "Мальвинки", {592, 104}, "lbl20", "35 минут",
-        {592, 128}, "img10", {384, 32, 183, 241}, stretched, {183, 275});
+    row(3, "ts3", "rb1", "1900", {{224, 208}, std}, "lbl17", "Рыбий хвост", {216, 112}, "lbl18", "30 минут", {224, 136},
+        "img13", {16, 24, 194, 259}, sized, {194, 259});
+    row(3, "ts3", "rb3", "2200", {{600, 200}, std}, "lbl19", "Мальвинки", {592, 104}, "lbl20", "35 минут", {592, 128},
+        "img10", {384, 32, 183, 241}, stretched, {183, 275});
     row(3, "ts3", "rb2", "1800", {{232, 456}, std}, "lbl21", "Пучок", {240, 336}, "lbl22", "30 минут", {240, 368},
         "img11", {16, 304, 199, 193}, stretched, {199, 201});
     row(3, "ts3", "rb4", "2500", {{632, 456}, std}, "lbl23", "Стружка", {624, 344}, "lbl24", "30 минут", {632, 376},
         "img12", {384, 304, 185, 193}, stretched, {231, 173});
 
     // Manicure.
-    row(5, "ts1", "rb9", "1900", {{272, 144}, std}, "lbl17", "Флаг", {288, 32}, "lbl18", "30 минут", {280, 80},
-        "img9", {16, 16, 233, 177}, natural, {231, 173});
-    row(5, "ts1", "rb11", "1800", {{632, 144}, std}, "lbl21", "Балийский", {632, 24}, "lbl22", "30 минут",
-        {640, 72}, "img11", {408, 16, 193, 193}, natural, {200, 200});
-    row(5, "ts1", "rb10", "2000", {{280, 384}, std}, "lbl19", "Горящие ", {288, 256}, "lbl20", "35 минут",
-        {280, 320}, "img10", {8, 240, 249, 209}, natural, {300, 220});
-    row(5, "ts1", "rb12", "2000", {{648, 376}, std}, "lbl23", "Японский", {648, 272}, "lbl24", "45 минут",
-        {656, 320}, "img12", {408, 256, 209, 177}, natural, {226, 177});
-    row(5, "ts2", "rb5", "2100", {{280, 144}, std}, "lbl9", "Каменный \n", {264, 24}, "lbl10", "25 минут\n",
-        {280, 72}, "img5", {16, 16, 233, 177}, natural, {231, 173});
+    row(5, "ts1", "rb9", "1900", {{272, 144}, std}, "lbl17", "Флаг", {288, 32}, "lbl18", "30 минут", {280, 80}, "img9",
+        {16, 16, 233, 177}, natural, {231, 173});
+    row(5, "ts1", "rb11", "1800", {{632, 144}, std}, "lbl21", "Балийский", {632, 24}, "lbl22", "30 минут", {640, 72},
+        "img11", {408, 16, 193, 193}, natural, {200, 200});
+    row(5, "ts1", "rb10", "2000", {{280, 384}, std}, "lbl19", "Горящие ", {288, 256}, "lbl20", "35 минут", {280, 320},
+        "img10", {8, 240, 249, 209}, natural, {300, 220});
+    row(5, "ts1", "rb12", "2000", {{648, 376}, std}, "lbl23", "Японский", {648, 272}, "lbl24", "45 минут", {656, 320},
+        "img12", {408, 256, 209, 177}, natural, {226, 177});
+    row(5, "ts2", "rb5", "2100", {{280, 144}, std}, "lbl9", "Каменный \n", {264, 24}, "lbl10", "25 минут\n", {280, 72},
+        "img5", {16, 16, 233, 177}, natural, {231, 173});
     row(5, "ts2", "rb6", "600", {{728, 136}, std}, "lbl11", "Детский", {728, 24}, "lbl12", "20 минут", {728, 72},
         "img6", {464, 16, 233, 177}, natural, {231, 173});
-    row(5, "ts2", "rb7", "2000", {{272, 344}, std}, "lbl13", "Цветочный ", {264, 232}, "lbl14", "35 минут",
-        {280, 280}, "img7", {16, 224, 241, 177}, natural, {231, 173});
-    row(5, "ts2", "rb8", "1700", {{712, 360}, std}, "lbl15", "Матовое", {704, 224}, "lbl16", "35 минут",
-        {720, 280}, "img8", {472, 216, 193, 209}, natural, {192, 209});
-    row(5, "ts3", "rb1", "2000", {{264, 128}, std}, "lbl1", "Френч ", {280, 24}, "lbl2", "30 минут", {272, 72},
-        "img1", {16, 16, 225, 177}, natural, {223, 179});
-    row(5, "ts3", "rb3", "1600", {656, 136, 81, 25}, "lbl5", "Французский", {624, 24}, "lbl6", "20 минут",
-        {648, 72}, "img3", {416, 16, 193, 185}, natural, {200, 298});
-    row(5, "ts3", "rb2", "1800", {{352, 368}, std}, "lbl3", "Зебра", {352, 240}, "lbl4", "35 минут", {344, 304},
-        "img2", {8, 216, 321, 249}, natural, {320, 240});
-    row(5, "ts3", "rb4", "2500", {{736, 368}, std}, "lbl7", "Гель Колор\n", {736, 248}, "lbl8", "60 минут",
-        {752, 304}, "img4", {472, 248, 241, 169}, natural, {240, 166});
+    row(5, "ts2", "rb7", "2000", {{272, 344}, std}, "lbl13", "Цветочный ", {264, 232}, "lbl14", "35 минут", {280, 280},
+        "img7", {16, 224, 241, 177}, natural, {231, 173});
+    row(5, "ts2", "rb8", "1700", {{712, 360}, std}, "lbl15", "Матовое", {704, 224}, "lbl16", "35 минут", {720, 280},
+        "img8", {472, 216, 193, 209}, natural, {192, 209});
+    row(5, "ts3", "rb1", "2000", {{264, 128}, std}, "lbl1", "Френч ", {280, 24}, "lbl2", "30 минут", {272, 72}, "img1",
+        {16, 16, 225, 177}, natural, {223, 179});
+    row(5, "ts3", "rb3", "1600", {656, 136, 81, 25}, "lbl5", "Французский", {624, 24}, "lbl6", "20 минут", {648, 72},
+        "img3", {416, 16, 193, 185}, natural, {200, 298});
+    row(5, "ts3", "rb2", "1800", {{352, 368}, std}, "lbl3", "Зебра", {352, 240}, "lbl4", "35 минут", {344, 304}, "img2",
+        {8, 216, 321, 249}, natural, {320, 240});
+    row(5, "ts3", "rb4", "2500", {{736, 368}, std}, "lbl7", "Гель Колор\n", {736, 248}, "lbl8", "60 минут", {752, 304},
+        "img4", {472, 248, 241, 169}, natural, {240, 166});
 
     // Massage.
-    row(7, "ts1", "rb5", "2400", {{280, 128}, std}, "lbl1", "КуАко", {280, 40}, "lbl2", "30 минут", {280, 72},
-        "img1", {16, 8, 249, 169}, natural, {245, 163});
-    row(7, "ts1", "rb6", "2600", {{288, 344}, std}, "lbl3", "Наслаждение", {288, 256}, "lbl4", "25 минут",
-        {288, 288}, "img2", {16, 200, 249, 169}, natural, {247, 162});
-    row(7, "ts2", "rb3", "1500", {{280, 128}, std}, "lbl5", "Детский массаж", {272, 48}, "lbl6", "15 минут",
-        {280, 72}, "img3", {16, 16, 233, 161}, natural, {245, 163});
+    row(7, "ts1", "rb5", "2400", {{280, 128}, std}, "lbl1", "КуАко", {280, 40}, "lbl2", "30 минут", {280, 72}, "img1",
+        {16, 8, 249, 169}, natural, {245, 163});
+    row(7, "ts1", "rb6", "2600", {{288, 344}, std}, "lbl3", "Наслаждение", {288, 256}, "lbl4", "25 минут", {288, 288},
+        "img2", {16, 200, 249, 169}, natural, {247, 162});
+    row(7, "ts2", "rb3", "1500", {{280, 128}, std}, "lbl5", "Детский массаж", {272, 48}, "lbl6", "15 минут", {280, 72},
+        "img3", {16, 16, 233, 161}, natural, {245, 163});
     row(7, "ts2", "rb4", "1800", {{280, 328}, std}, "lbl7", "Солевой", {272, 240}, "lbl8", "20 минут", {280, 272},
         "img4", {16, 208, 233, 169}, natural, {245, 163});
-    row(7, "ts3", "rb1", "2500", {{296, 152}, std}, "lbl9", "Шоколад ", {304, 72}, "lbl10", "1 час", {304, 96},
-        "img6", {16, 16, 249, 161}, natural, {249, 161});
-    row(7, "ts3", "rb2", "2000", {{304, 336}, std}, "lbl11", "Каменный", {312, 256}, "lbl12", "45 минут",
-        {312, 280}, "img7", {16, 200, 257, 177}, natural, {275, 183});
+    row(7, "ts3", "rb1", "2500", {{296, 152}, std}, "lbl9", "Шоколад ", {304, 72}, "lbl10", "1 час", {304, 96}, "img6",
+        {16, 16, 249, 161}, natural, {249, 161});
+    row(7, "ts3", "rb2", "2000", {{304, 336}, std}, "lbl11", "Каменный", {312, 256}, "lbl12", "45 минут", {312, 280},
+        "img7", {16, 200, 257, 177}, natural, {275, 183});
 
     // Cosmetology.
     row(9, "ts1", "rb7", "700", {{32, 368}, std}, "lbl13", "Прокол ушей", {24, 280}, "lbl14", "5 минут", {24, 304},
         "img7", {8, 16, 209, 250}, stretched, {300, 225});
-    row(9, "ts1", "rb8", "800", {{272, 376}, std}, "lbl15", "Прокол носа", {272, 280}, "lbl16", "10 минут",
-        {272, 312}, "img8", {232, 16, 225, 250}, stretched, {209, 191});
+    row(9, "ts1", "rb8", "800", {{272, 376}, std}, "lbl15", "Прокол носа", {272, 280}, "lbl16", "10 минут", {272, 312},
+        "img8", {232, 16, 225, 250}, stretched, {209, 191});
     row(9, "ts1", "rb9", "900", {{504, 376}, std}, "lbl17", "Крепси", {504, 280}, "lbl18", "10 минут", {504, 312},
         "img9", {464, 16, 217, 250}, stretched, {258, 155});
-    row(9, "ts2", "rb5", "6000", {{40, 376}, std}, "lbl9", "Татуаж бровей", {32, 296}, "lbl10", "1 неделя",
-        {32, 320}, "img6", {8, 48, 217, 225}, stretched, {218, 183});
-    row(9, "ts2", "rb4", "7000", {{280, 376}, std}, "lbl7", "Татуаж губ", {280, 296}, "lbl8", "1 неделя",
-        {280, 320}, "img4", {232, 48, 217, 225}, stretched, {150, 150});
-    row(9, "ts2", "rb6", "5500", {{480, 384}, std}, "lbl11", "Татуаж глаз", {480, 296}, "lbl12", "1 неделя",
-        {480, 328}, "img5", {456, 48, 217, 225}, stretched, {209, 192});
-    row(9, "ts3", "rb2", "2200", {{56, 360}, std}, "lbl1", "Пилинг", {56, 272}, "lbl2", "30 минут", {56, 296},
-        "img1", {24, 24, 217, 225}, stretched, {250, 180});
-    row(9, "ts3", "rb1", "2000", {{296, 360}, std}, "lbl3", "Скраб лица", {288, 272}, "lbl4", "35 минут",
-        {296, 296}, "img2", {256, 24, 201, 225}, stretched, {160, 185});
-    row(9, "ts3", "rb3", "6000", {{480, 360}, std}, "lbl5", "Мезотерапия", {480, 272}, "lbl6", "15 минут",
-        {488, 296}, "img3", {472, 24, 201, 225}, stretched, {224, 179});
+    row(9, "ts2", "rb5", "6000", {{40, 376}, std}, "lbl9", "Татуаж бровей", {32, 296}, "lbl10", "1 неделя", {32, 320},
+        "img6", {8, 48, 217, 225}, stretched, {218, 183});
+    row(9, "ts2", "rb4", "7000", {{280, 376}, std}, "lbl7", "Татуаж губ", {280, 296}, "lbl8", "1 неделя", {280, 320},
+        "img4", {232, 48, 217, 225}, stretched, {150, 150});
+    row(9, "ts2", "rb6", "5500", {{480, 384}, std}, "lbl11", "Татуаж глаз", {480, 296}, "lbl12", "1 неделя", {480, 328},
+        "img5", {456, 48, 217, 225}, stretched, {209, 192});
+    row(9, "ts3", "rb2", "2200", {{56, 360}, std}, "lbl1", "Пилинг", {56, 272}, "lbl2", "30 минут", {56, 296}, "img1",
+        {24, 24, 217, 225}, stretched, {250, 180});
+    row(9, "ts3", "rb1", "2000", {{296, 360}, std}, "lbl3", "Скраб лица", {288, 272}, "lbl4", "35 минут", {296, 296},
+        "img2", {256, 24, 201, 225}, stretched, {160, 185});
+    row(9, "ts3", "rb3", "6000", {{480, 360}, std}, "lbl5", "Мезотерапия", {480, 272}, "lbl6", "15 минут", {488, 296},
+        "img3", {472, 24, 201, 225}, stretched, {224, 179});
 }
 
 // Each service as built: its option, labels and picture where the screen shows them, and the
@@ -336,7 +335,7 @@ void TestCatalogue::priceOptions()
     QVERIFY(!rb->isChecked());
 
     const QList<std::tuple<QString, QString, QPoint>> labels{{nameLabel, name, namePos},
-                                                            {durationLabel, duration, durationPos}};
+                                                             {durationLabel, duration, durationPos}};
     for (const auto &[labelName, text, pos] : labels) {
         auto *label = control<QLabel>(detail, labelName.toLatin1().constData());
         QVERIFY(label);
@@ -354,8 +353,9 @@ void TestCatalogue::priceOptions()
                                 .arg(label->sizeHint().width())));
         const int lines = int(text.count(QLatin1Char('\n'))) + 1;
         const QFontMetrics fm(label->font());
-        QVERIFY2(label->height() >= lines * fm.height() && label->height() < (lines + 1) * fm.height(),
-                 qPrintable(QStringLiteral("%1 is %2 px tall for %3 lines").arg(labelName).arg(label->height()).arg(lines)));
+        QVERIFY2(
+            label->height() >= lines * fm.height() && label->height() < (lines + 1) * fm.height(),
+            qPrintable(QStringLiteral("%1 is %2 px tall for %3 lines").arg(labelName).arg(label->height()).arg(lines)));
         const bool isName = labelName == nameLabel;
         QCOMPARE(bool(label->alignment() & Qt::AlignHCenter), isName && centred);
     }
@@ -413,37 +413,48 @@ void TestCatalogue::tabPages_data()
     QTest::addColumn<QStringList>("tabOrder");
 
     const Look red = tnr(24, true, true, clRed);
-    QTest::newRow("Form3 ts1") << 3 << "ts1" << "Вечерние" << red << tnr(24, true, false, clBlack) << "btn1"
-                               << QPoint(600, 504) << tnr(21, false, true, clRed)
-                               << QStringList{"rb9", "rb10", "rb11", "rb12", "btn1"};
-    QTest::newRow("Form3 ts2") << 3 << "ts2" << "Косички" << red << red << "btn2" << QPoint(624, 504) << screenFont
+    QTest::newRow("Form3 ts1") << 3 << "ts1"
+                               << "Вечерние" << red << tnr(24, true, false, clBlack) << "btn1" << QPoint(600, 504)
+                               << tnr(21, false, true, clRed) << QStringList{"rb9", "rb10", "rb11", "rb12", "btn1"};
+    QTest::newRow("Form3 ts2") << 3 << "ts2"
+                               << "Косички" << red << red << "btn2" << QPoint(624, 504) << screenFont
                                << QStringList{"btn2", "rb5", "rb6", "rb7", "rb8"};
-    QTest::newRow("Form3 ts3") << 3 << "ts3" << "Греческие" << red << red << "btn3" << QPoint(648, 496)
-                               << screenFont << QStringList{"btn3", "rb1", "rb2", "rb3", "rb4"};
+    QTest::newRow("Form3 ts3") << 3 << "ts3"
+                               << "Греческие" << red << red << "btn3" << QPoint(648, 496) << screenFont
+                               << QStringList{"btn3", "rb1", "rb2", "rb3", "rb4"};
     const Look navy = tnr(24, true, true, clNavy), maroon = tnr(24, true, true, clMaroon),
                purple = tnr(24, true, true, clPurple);
-    QTest::newRow("Form5 ts1") << 5 << "ts1" << "Бразильский" << navy << navy << "btn3" << QPoint(768, 440)
-                               << screenFont << QStringList{"btn3", "rb9", "rb10", "rb11", "rb12"};
-    QTest::newRow("Form5 ts2") << 5 << "ts2" << "Европейский" << maroon << maroon << "btn2" << QPoint(768, 432)
-                               << screenFont << QStringList{"btn2", "rb5", "rb6", "rb7", "rb8"};
-    QTest::newRow("Form5 ts3") << 5 << "ts3" << "французский" << purple << purple << "btn1" << QPoint(768, 432)
-                               << screenFont << QStringList{"btn1", "rb1", "rb2", "rb3", "rb4"};
+    QTest::newRow("Form5 ts1") << 5 << "ts1"
+                               << "Бразильский" << navy << navy << "btn3" << QPoint(768, 440) << screenFont
+                               << QStringList{"btn3", "rb9", "rb10", "rb11", "rb12"};
+    QTest::newRow("Form5 ts2") << 5 << "ts2"
+                               << "Европейский" << maroon << maroon << "btn2" << QPoint(768, 432) << screenFont
+                               << QStringList{"btn2", "rb5", "rb6", "rb7", "rb8"};
+    QTest::newRow("Form5 ts3") << 5 << "ts3"
+                               << "французский" << purple << purple << "btn1" << QPoint(768, 432) << screenFont
+                               << QStringList{"btn1", "rb1", "rb2", "rb3", "rb4"};
     const Look green = tnr(24, true, true, clGreen);
-    QTest::newRow("Form7 ts1") << 7 << "ts1" << "Китайский" << red << red << "btn1" << QPoint(400, 352)
-                               << screenFont << QStringList{"btn1", "rb5", "rb6"};
-    QTest::newRow("Form7 ts2") << 7 << "ts2" << "Обычный" << red << red << "btn3" << QPoint(392, 352) << screenFont
+    QTest::newRow("Form7 ts1") << 7 << "ts1"
+                               << "Китайский" << red << red << "btn1" << QPoint(400, 352) << screenFont
+                               << QStringList{"btn1", "rb5", "rb6"};
+    QTest::newRow("Form7 ts2") << 7 << "ts2"
+                               << "Обычный" << red << red << "btn3" << QPoint(392, 352) << screenFont
                                << QStringList{"btn3", "rb3", "rb4"};
-    QTest::newRow("Form7 ts3") << 7 << "ts3" << "Лечебный" << green << green << "btn2" << QPoint(400, 352)
-                               << screenFont << QStringList{"btn2", "rb1", "rb2"};
+    QTest::newRow("Form7 ts3") << 7 << "ts3"
+                               << "Лечебный" << green << green << "btn2" << QPoint(400, 352) << screenFont
+                               << QStringList{"btn2", "rb1", "rb2"};
     // Cosmetology is bold without italics.
     const Look navyB = tnr(24, true, false, clNavy), purpleB = tnr(24, true, false, clPurple),
                greenB = tnr(24, true, false, clGreen);
-    QTest::newRow("Form9 ts1") << 9 << "ts1" << "Прокалывание ушей" << navyB << navyB << "btn1" << QPoint(600, 432)
-                               << screenFont << QStringList{"btn1", "rb7", "rb8", "rb9"};
-    QTest::newRow("Form9 ts2") << 9 << "ts2" << "Татуаж" << purpleB << purpleB << "btn3" << QPoint(600, 416)
-                               << screenFont << QStringList{"btn3", "rb4", "rb5", "rb6"};
-    QTest::newRow("Form9 ts3") << 9 << "ts3" << "Очистка лица" << greenB << greenB << "btn2" << QPoint(600, 400)
-                               << greenB << QStringList{"btn2", "rb1", "rb2", "rb3"};
+    QTest::newRow("Form9 ts1") << 9 << "ts1"
+                               << "Прокалывание ушей" << navyB << navyB << "btn1" << QPoint(600, 432) << screenFont
+                               << QStringList{"btn1", "rb7", "rb8", "rb9"};
+    QTest::newRow("Form9 ts2") << 9 << "ts2"
+                               << "Татуаж" << purpleB << purpleB << "btn3" << QPoint(600, 416) << screenFont
+                               << QStringList{"btn3", "rb4", "rb5", "rb6"};
+    QTest::newRow("Form9 ts3") << 9 << "ts3"
+                               << "Очистка лица" << greenB << greenB << "btn2" << QPoint(600, 400) << greenB
+                               << QStringList{"btn2", "rb1", "rb2", "rb3"};
 }
 
 // Each tab page: its header, the looks of its texts, its back button and its tab order.
@@ -503,8 +514,7 @@ void TestCatalogue::detailScreens_data()
     QTest::newRow("hairstyles") << 3 << "Виды прически" << QSize(773, 608) << QRect(0, 0, 753, 569) << "ts1" << true;
     QTest::newRow("manicure") << 5 << "Виды маникюра" << QSize(906, 552) << QRect(0, 0, 889, 513) << "ts2" << false;
     QTest::newRow("massage") << 7 << "Виды массажа" << QSize(521, 456) << QRect(0, 0, 505, 417) << "ts1" << false;
-    QTest::newRow("cosmetology") << 9 << "Косметология" << QSize(721, 530) << QRect(0, 0, 697, 489) << "ts3"
-                                 << false;
+    QTest::newRow("cosmetology") << 9 << "Косметология" << QSize(721, 530) << QRect(0, 0, 697, 489) << "ts3" << false;
 }
 
 void TestCatalogue::detailScreens()
@@ -548,10 +558,18 @@ void TestCatalogue::radioRule_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
 
-    QTest::newRow("hairstyles ts2") << 3 << "ts2" << "rb5" << "rb6";
-    QTest::newRow("manicure ts1, two options of the same price") << 5 << "ts1" << "rb10" << "rb12";
-    QTest::newRow("massage ts3") << 7 << "ts3" << "rb1" << "rb2";
-    QTest::newRow("cosmetology ts2") << 9 << "ts2" << "rb4" << "rb5";
+    QTest::newRow("hairstyles ts2") << 3 << "ts2"
+                                    << "rb5"
+                                    << "rb6";
+    QTest::newRow("manicure ts1, two options of the same price") << 5 << "ts1"
+                                                                 << "rb10"
+                                                                 << "rb12";
+    QTest::newRow("massage ts3") << 7 << "ts3"
+                                 << "rb1"
+                                 << "rb2";
+    QTest::newRow("cosmetology ts2") << 9 << "ts2"
+                                     << "rb4"
+                                     << "rb5";
 }
 
 // A handler runs only when a click turns its option on; turning another option of the page
@@ -674,18 +692,42 @@ void TestCatalogue::backButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("option");
 
-    QTest::newRow("Form3 btn1 on ts1") << 3 << "ts1" << "btn1" << "rb12";
-    QTest::newRow("Form3 btn2 on ts2") << 3 << "ts2" << "btn2" << "rb7";
-    QTest::newRow("Form3 btn3 on ts3") << 3 << "ts3" << "btn3" << "rb2";
-    QTest::newRow("Form5 btn3 on ts1") << 5 << "ts1" << "btn3" << "rb11";
-    QTest::newRow("Form5 btn2 on ts2") << 5 << "ts2" << "btn2" << "rb6";
-    QTest::newRow("Form5 btn1 on ts3") << 5 << "ts3" << "btn1" << "rb3";
-    QTest::newRow("Form7 btn1 on ts1") << 7 << "ts1" << "btn1" << "rb6";
-    QTest::newRow("Form7 btn3 on ts2") << 7 << "ts2" << "btn3" << "rb3";
-    QTest::newRow("Form7 btn2 on ts3") << 7 << "ts3" << "btn2" << "rb2";
-    QTest::newRow("Form9 btn1 on ts1") << 9 << "ts1" << "btn1" << "rb9";
-    QTest::newRow("Form9 btn3 on ts2") << 9 << "ts2" << "btn3" << "rb4";
-    QTest::newRow("Form9 btn2 on ts3") << 9 << "ts3" << "btn2" << "rb3";
+    QTest::newRow("Form3 btn1 on ts1") << 3 << "ts1"
+                                       << "btn1"
+                                       << "rb12";
+    QTest::newRow("Form3 btn2 on ts2") << 3 << "ts2"
+                                       << "btn2"
+                                       << "rb7";
+    QTest::newRow("Form3 btn3 on ts3") << 3 << "ts3"
+                                       << "btn3"
+                                       << "rb2";
+    QTest::newRow("Form5 btn3 on ts1") << 5 << "ts1"
+                                       << "btn3"
+                                       << "rb11";
+    QTest::newRow("Form5 btn2 on ts2") << 5 << "ts2"
+                                       << "btn2"
+                                       << "rb6";
+    QTest::newRow("Form5 btn1 on ts3") << 5 << "ts3"
+                                       << "btn1"
+                                       << "rb3";
+    QTest::newRow("Form7 btn1 on ts1") << 7 << "ts1"
+                                       << "btn1"
+                                       << "rb6";
+    QTest::newRow("Form7 btn3 on ts2") << 7 << "ts2"
+                                       << "btn3"
+                                       << "rb3";
+    QTest::newRow("Form7 btn2 on ts3") << 7 << "ts3"
+                                       << "btn2"
+                                       << "rb2";
+    QTest::newRow("Form9 btn1 on ts1") << 9 << "ts1"
+                                       << "btn1"
+                                       << "rb9";
+    QTest::newRow("Form9 btn3 on ts2") << 9 << "ts2"
+                                       << "btn3"
+                                       << "rb4";
+    QTest::newRow("Form9 btn2 on ts3") << 9 << "ts3"
+                                       << "btn2"
+                                       << "rb3";
 }
 
 // Every back button writes the holder as decimal text over whatever the bill field held,
@@ -734,10 +776,14 @@ void TestCatalogue::closingWritesNothing_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("option");
 
-    QTest::newRow("hairstyles") << 3 << "ts2" << "rb6";
-    QTest::newRow("manicure") << 5 << "ts3" << "rb4";
-    QTest::newRow("massage") << 7 << "ts1" << "rb5";
-    QTest::newRow("cosmetology") << 9 << "ts3" << "rb3";
+    QTest::newRow("hairstyles") << 3 << "ts2"
+                                << "rb6";
+    QTest::newRow("manicure") << 5 << "ts3"
+                              << "rb4";
+    QTest::newRow("massage") << 7 << "ts1"
+                             << "rb5";
+    QTest::newRow("cosmetology") << 9 << "ts3"
+                                 << "rb3";
 }
 
 // The window close control hides the detail screen and writes nothing into the bill.

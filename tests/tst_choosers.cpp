@@ -142,23 +142,23 @@ void TestChoosers::choosers_data()
     QTest::addColumn<QString>("menuLook");
     QTest::addColumn<bool>("menuTabStop");
 
-    QTest::newRow("hairstyles") << 2 << "1" << QSize(729, 457) << QRect(0, 0, 713, 417) << QSize(800, 611)
-                                << "Прически" << QPoint(88, 64) << "Times New Roman 48px bold italic #00ff00"
+    QTest::newRow("hairstyles") << 2 << "1" << QSize(729, 457) << QRect(0, 0, 713, 417) << QSize(800, 611) << "Прически"
+                                << QPoint(88, 64) << "Times New Roman 48px bold italic #00ff00"
                                 << QRect(40, 144, 281, 193) << "Times New Roman 24px italic #0000ff"
                                 << QStringList{"Вечерние", "Косички", "Греческие"}
                                 << QList<QRect>{{56, 192, 200, 25}, {56, 232, 200, 25}, {56, 272, 200, 33}}
                                 << "Times New Roman 27px bold italic #ff0000" << QRect(104, 360, 105, 33)
                                 << "Times New Roman 21px bold #0000ff" << false;
-    QTest::newRow("manicure") << 4 << "2" << QSize(734, 461) << QRect(0, 0, 713, 417) << QSize(800, 547)
-                              << " Маникюр " << QPoint(32, 24) << "Times New Roman 64px italic #ff00ff"
-                              << QRect(8, 96, 225, 161) << "Times New Roman 24px bold italic #800080"
+    QTest::newRow("manicure") << 4 << "2" << QSize(734, 461) << QRect(0, 0, 713, 417) << QSize(800, 547) << " Маникюр "
+                              << QPoint(32, 24) << "Times New Roman 64px italic #ff00ff" << QRect(8, 96, 225, 161)
+                              << "Times New Roman 24px bold italic #800080"
                               << QStringList{"Бразильский", "Французский ", "Европейский  "}
                               << QList<QRect>{{16, 120, 177, 33}, {16, 168, 185, 25}, {16, 208, 185, 33}}
                               << "Times New Roman 24px bold italic #0000ff" << QRect(72, 360, 105, 41)
                               << "Times New Roman 21px bold #c0c0c0" << true;
-    QTest::newRow("massage") << 6 << "3" << QSize(735, 461) << QRect(8, -8, 705, 425) << QSize(1920, 1080)
-                             << " Массаж" << QPoint(40, 48) << "Times New Roman 48px italic #800080"
-                             << QRect(40, 160, 257, 161) << "Times New Roman 24px bold italic #00ff00"
+    QTest::newRow("massage") << 6 << "3" << QSize(735, 461) << QRect(8, -8, 705, 425) << QSize(1920, 1080) << " Массаж"
+                             << QPoint(40, 48) << "Times New Roman 48px italic #800080" << QRect(40, 160, 257, 161)
+                             << "Times New Roman 24px bold italic #00ff00"
                              << QStringList{"Китайский", "Обычный", "Лечебный"}
                              << QList<QRect>{{48, 200, 185, 25}, {48, 240, 177, 25}, {48, 280, 185, 25}}
                              << "Times New Roman 27px bold italic #0000ff" << QRect(104, 360, 105, 33)
@@ -259,18 +259,30 @@ void TestChoosers::optionsOpenTheirPages_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("pageTitle");
 
-    QTest::newRow("Вечерние") << 2 << "rb1" << 3 << "ts1" << "Вечерние";
-    QTest::newRow("Косички") << 2 << "rb2" << 3 << "ts2" << "Косички";
-    QTest::newRow("Греческие") << 2 << "rb3" << 3 << "ts3" << "Греческие";
-    QTest::newRow("Бразильский") << 4 << "rb1" << 5 << "ts1" << "Бразильский";
-    QTest::newRow("Французский opens the third page") << 4 << "rb2" << 5 << "ts3" << "французский";
-    QTest::newRow("Европейский opens the second page") << 4 << "rb3" << 5 << "ts2" << "Европейский";
-    QTest::newRow("Китайский") << 6 << "rb1" << 7 << "ts1" << "Китайский";
-    QTest::newRow("Обычный") << 6 << "rb2" << 7 << "ts2" << "Обычный";
-    QTest::newRow("Лечебный") << 6 << "rb3" << 7 << "ts3" << "Лечебный";
-    QTest::newRow("Прокол ушей") << 8 << "rb1" << 9 << "ts1" << "Прокалывание ушей";
-    QTest::newRow("Татуаж") << 8 << "rb2" << 9 << "ts2" << "Татуаж";
-    QTest::newRow("Очищение лица") << 8 << "rb3" << 9 << "ts3" << "Очистка лица";
+    QTest::newRow("Вечерние") << 2 << "rb1" << 3 << "ts1"
+                              << "Вечерние";
+    QTest::newRow("Косички") << 2 << "rb2" << 3 << "ts2"
+                             << "Косички";
+    QTest::newRow("Греческие") << 2 << "rb3" << 3 << "ts3"
+                               << "Греческие";
+    QTest::newRow("Бразильский") << 4 << "rb1" << 5 << "ts1"
+                                 << "Бразильский";
+    QTest::newRow("Французский opens the third page") << 4 << "rb2" << 5 << "ts3"
+                                                      << "французский";
+    QTest::newRow("Европейский opens the second page") << 4 << "rb3" << 5 << "ts2"
+                                                       << "Европейский";
+    QTest::newRow("Китайский") << 6 << "rb1" << 7 << "ts1"
+                               << "Китайский";
+    QTest::newRow("Обычный") << 6 << "rb2" << 7 << "ts2"
+                             << "Обычный";
+    QTest::newRow("Лечебный") << 6 << "rb3" << 7 << "ts3"
+                              << "Лечебный";
+    QTest::newRow("Прокол ушей") << 8 << "rb1" << 9 << "ts1"
+                                 << "Прокалывание ушей";
+    QTest::newRow("Татуаж") << 8 << "rb2" << 9 << "ts2"
+                            << "Татуаж";
+    QTest::newRow("Очищение лица") << 8 << "rb3" << 9 << "ts3"
+                                   << "Очистка лица";
 }
 
 // On a first visit every option opens the detail screen in front, on its own page; the

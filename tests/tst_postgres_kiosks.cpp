@@ -26,10 +26,12 @@ public:
     {
         const QString dir = m_dir.path();
         for (const char *file : {"1.mp3", "1.gif"})
-            QFile::copy(QStringLiteral(KIOSK_DEPLOY_ASSETS "/") + QLatin1String(file), dir + QLatin1Char('/') + QLatin1String(file));
+            QFile::copy(QStringLiteral(KIOSK_DEPLOY_ASSETS "/") + QLatin1String(file),
+                        dir + QLatin1Char('/') + QLatin1String(file));
         QFile ini(dir + QStringLiteral("/kiosk.ini"));
         if (ini.open(QIODevice::WriteOnly))
-            ini.write(QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n").arg(connection).toUtf8());
+            ini.write(
+                QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n").arg(connection).toUtf8());
         m_process.setWorkingDirectory(dir);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(KIOSK_SOURCE_DIR "/tests/xvfb-test.sh"), {QStringLiteral(KIOSK_DRIVER)});
@@ -115,7 +117,8 @@ void TestPostgresKiosks::secondWriteOfAChangedRowRefused()
         QCOMPARE((*a)(QStringLiteral("click 1 %1").arg(Name)), QStringLiteral("ok"));
         QCOMPARE((*a)(QStringLiteral("key CtrlDelete")), QStringLiteral("ok"));
         QCOMPARE((*a)(QStringLiteral("state")), QStringLiteral("row=1 mark=current dialogs=1 last=Delete record?"));
-        QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Код\" = 2")), QStringLiteral("0"));
+        QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Код\" = 2")),
+                 QStringLiteral("0"));
     }
 
     // Kiosk B, which read the row before, changes it too: refused, its change kept in its grid.
@@ -144,8 +147,8 @@ void TestPostgresKiosks::secondWriteOfAChangedRowRefused()
     QCOMPARE(b->exitCode(), 0);
     b = std::make_unique<Kiosk>(QStringLiteral("B again"), pgserver::connection(db));
     QCOMPARE((*b)(QStringLiteral("open")), QStringLiteral("ok %1").arg(expected.size()));
-    QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)), first == QLatin1String("price") ? QStringLiteral("1111")
-                                                                                              : QStringLiteral("1200"));
+    QCOMPARE((*b)(QStringLiteral("cell 1 %1").arg(Price)),
+             first == QLatin1String("price") ? QStringLiteral("1111") : QStringLiteral("1200"));
     a->quit();
     QCOMPARE(a->exitCode(), 0);
 }

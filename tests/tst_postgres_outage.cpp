@@ -51,7 +51,7 @@ void TestPostgresOutage::cleanup()
 
 void TestPostgresOutage::writeAfterTheServerCameBack_data()
 {
-    QTest::addColumn<QString>("write"); // "update" a price, or "insert" a row
+    QTest::addColumn<QString>("write");           // "update" a price, or "insert" a row
     QTest::addColumn<bool>("backBeforeTheWrite"); // restarted before the write, or stopped during it
     QTest::newRow("price, server restarted between two writes") << "update" << true;
     QTest::newRow("price, server away for two attempts") << "update" << false;

@@ -43,11 +43,13 @@ void TestPostgresSettings::cleanup()
 void TestPostgresSettings::kioskStarts_data()
 {
     // The file holds the seed; on the server the first price is 5555, so the two tell apart.
-    QTest::addColumn<QByteArray>("ini"); // "-": no settings file; %1 stands for the server's connection
+    QTest::addColumn<QByteArray>("ini");     // "-": no settings file; %1 stands for the server's connection
     QTest::addColumn<QString>("firstPrice"); // empty: the price list stays closed
-    QTest::addColumn<QString>("message");   // the one error box's, or none
-    QTest::newRow("no settings file") << QByteArray("-") << "1000" << "";
-    QTest::newRow("file engine") << QByteArray("[database]\nengine = sqlite\nconnection = \"%1\"\n") << "1000" << "";
+    QTest::addColumn<QString>("message");    // the one error box's, or none
+    QTest::newRow("no settings file") << QByteArray("-") << "1000"
+                                      << "";
+    QTest::newRow("file engine") << QByteArray("[database]\nengine = sqlite\nconnection = \"%1\"\n") << "1000"
+                                 << "";
     QTest::newRow("server engine") << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\n") << "5555"
                                    << "";
     QTest::newRow("password in the file")
@@ -75,7 +77,8 @@ void TestPostgresSettings::kioskStarts_data()
         << QByteArray("[database]\nengine = postgresql\nconnection = \"%1_none\"\n") << ""
         << "connection to server on socket \"%2/.s.PGSQL.5432\" failed: FATAL:  database \"%3_none\" does not exist";
     QTest::newRow("no table 1 on the server")
-        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\n") << "" << "relation \"1\" does not exist";
+        << QByteArray("[database]\nengine = postgresql\nconnection = \"%1\"\n") << ""
+        << "relation \"1\" does not exist";
 }
 
 // The kiosk started as a salon would have it: the price list from the engine the settings

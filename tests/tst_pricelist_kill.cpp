@@ -21,7 +21,8 @@ using Rows = QMap<QString, QString>; // "Название" -> "Цена(тг)" o
 Rows rowsInFile(const QString &file)
 {
     Rows rows;
-    const QString out = sqlite(file, QStringLiteral("SELECT \"Название\", \"Цена(тг)\" FROM \"1\" WHERE \"Услуга\" = 'kill'"));
+    const QString out =
+        sqlite(file, QStringLiteral("SELECT \"Название\", \"Цена(тг)\" FROM \"1\" WHERE \"Услуга\" = 'kill'"));
     for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
         rows.insert(line.left(bar), line.mid(bar + 1));
@@ -40,8 +41,7 @@ bool isStopped(qint64 pid)
     return end >= 0 && line.mid(end + 2, 1) == "T";
 }
 
-struct Write
-{
+struct Write {
     QString kind; // insert, update, delete
     QString value;
     QString name;
@@ -171,7 +171,8 @@ void TestPriceListKill::killedWriterLosesNothing()
              qPrintable(QStringLiteral("%1 kills inside a transaction in %2").arg(hotJournals).arg(runs)));
     QVERIFY(stoppedAfterCommit >= minimumRuns / 3);
     QVERIFY(underWay >= stoppedAfterCommit);
-    QCOMPARE(sqlite(file, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Услуга\" IS NOT 'kill'")), QStringLiteral("39"));
+    QCOMPARE(sqlite(file, QStringLiteral("SELECT count(*) FROM \"1\" WHERE \"Услуга\" IS NOT 'kill'")),
+             QStringLiteral("39"));
 }
 
 KIOSK_TEST_MAIN(TestPriceListKill)

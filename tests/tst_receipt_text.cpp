@@ -142,23 +142,38 @@ void TestReceiptText::composedFromCategories_data()
     QTest::addColumn<QStringList>("lines");
 
     const QList<ReceiptCategory> none{{"Прическа", {}}, {"Маникюр", {}}, {"Косметология", {}}, {"Массаж", {}}};
-    QTest::newRow("worked example") << QList<ReceiptCategory>{{"Прическа", {"1900"}}, {"Маникюр", {}},
-                                                              {"Косметология", {}}, {"Массаж", {"2000"}}}
+    QTest::newRow("worked example") << QList<ReceiptCategory>{{"Прическа", {"1900"}},
+                                                              {"Маникюр", {}},
+                                                              {"Косметология", {}},
+                                                              {"Массаж", {"2000"}}}
                                     << "3900" << workedExampleReceipt();
     QTest::newRow("nothing checked, total 0")
         << none << "0" << QStringList{longRule, header, longRule, shortRule, QStringLiteral("К оплате:       0 тенге")};
     QTest::newRow("no categories at all")
-        << QList<ReceiptCategory>{} << "" << QStringList{longRule, header, longRule, shortRule,
-                                                         QStringLiteral("К оплате:        тенге")};
-    QTest::newRow("heading repeated per option")
-        << QList<ReceiptCategory>{{"Прическа", {"1900", "1000"}}} << "2900"
-        << QStringList{longRule,    header,      longRule, QStringLiteral("Прическа"), QStringLiteral("Цена: 1900тг"),
-                       spacer,      QStringLiteral("Прическа"), QStringLiteral("Цена: 1000тг"), spacer, shortRule,
-                       QStringLiteral("К оплате:       2900 тенге")};
+        << QList<ReceiptCategory>{} << ""
+        << QStringList{longRule, header, longRule, shortRule, QStringLiteral("К оплате:        тенге")};
+    QTest::newRow("heading repeated per option") << QList<ReceiptCategory>{{"Прическа", {"1900", "1000"}}} << "2900"
+                                                 << QStringList{longRule,
+                                                                header,
+                                                                longRule,
+                                                                QStringLiteral("Прическа"),
+                                                                QStringLiteral("Цена: 1900тг"),
+                                                                spacer,
+                                                                QStringLiteral("Прическа"),
+                                                                QStringLiteral("Цена: 1000тг"),
+                                                                spacer,
+                                                                shortRule,
+                                                                QStringLiteral("К оплате:       2900 тенге")};
     QTest::newRow("captions and total copied unchanged")
         << QList<ReceiptCategory>{{"Маникюр", {" 0600 "}}} << "сто, двадцать "
-        << QStringList{longRule, header, longRule, QStringLiteral("Маникюр"), QStringLiteral("Цена:  0600 тг"), spacer,
-                       shortRule, QStringLiteral("К оплате:       сто, двадцать  тенге")};
+        << QStringList{longRule,
+                       header,
+                       longRule,
+                       QStringLiteral("Маникюр"),
+                       QStringLiteral("Цена:  0600 тг"),
+                       spacer,
+                       shortRule,
+                       QStringLiteral("К оплате:       сто, двадцать  тенге")};
 }
 
 void TestReceiptText::composedFromCategories()
@@ -234,27 +249,27 @@ void TestReceiptText::workedExampleThroughTheScreens()
 
 void TestReceiptText::receiptFromCheckedOptions_data()
 {
-    QTest::addColumn<QStringList>("checks");     // "FormN rbK" in the order they are clicked
-    QTest::addColumn<QString>("total");          // typed into edt5 when not empty
-    QTest::addColumn<QStringList>("blocks");     // "heading price", in receipt order
+    QTest::addColumn<QStringList>("checks"); // "FormN rbK" in the order they are clicked
+    QTest::addColumn<QString>("total");      // typed into edt5 when not empty
+    QTest::addColumn<QStringList>("blocks"); // "heading price", in receipt order
 
     QTest::newRow("no option: 5 lines") << QStringList{} << QString() << QStringList{};
-    QTest::newRow("third tab before first tab") << QStringList{"Form3 rb9", "Form3 rb1"} << QString()
-                                                << QStringList{"Прическа 1900", "Прическа 1000"};
-    QTest::newRow("cosmetology before massage") << QStringList{"Form7 rb5", "Form9 rb7"} << QString()
-                                                << QStringList{"Косметология 700", "Массаж 2400"};
+    QTest::newRow("third tab before first tab")
+        << QStringList{"Form3 rb9", "Form3 rb1"} << QString() << QStringList{"Прическа 1900", "Прическа 1000"};
+    QTest::newRow("cosmetology before massage")
+        << QStringList{"Form7 rb5", "Form9 rb7"} << QString() << QStringList{"Косметология 700", "Массаж 2400"};
     QTest::newRow("same caption, separate services")
         << QStringList{"Form5 rb12", "Form5 rb7"} << QString() << QStringList{"Маникюр 2000", "Маникюр 2000"};
     QTest::newRow("later option of a tab page replaces the earlier")
         << QStringList{"Form3 rb9", "Form3 rb11"} << QString() << QStringList{"Прическа 1200"};
-    QTest::newRow("total edited by hand") << QStringList{"Form9 rb4"} << "сто тенге?" << QStringList{"Косметология 7000"};
+    QTest::newRow("total edited by hand")
+        << QStringList{"Form9 rb4"} << "сто тенге?" << QStringList{"Косметология 7000"};
     QTest::newRow("one on every tab page: 41 lines")
         << QStringList{"Form7 rb6", "Form9 rb9", "Form5 rb10", "Form3 rb12", "Form7 rb1", "Form9 rb1",
-                       "Form5 rb1", "Form3 rb4", "Form7 rb3", "Form9 rb6", "Form5 rb8", "Form3 rb5"}
-        << QString()
-        << QStringList{"Прическа 2500",     "Прическа 1400",     "Прическа 900",    "Маникюр 2000",
-                       "Маникюр 1700",      "Маникюр 2000",      "Косметология 2000", "Косметология 5500",
-                       "Косметология 900", "Массаж 2500",       "Массаж 1500",     "Массаж 2600"};
+                       "Form5 rb1", "Form3 rb4", "Form7 rb3",  "Form9 rb6",  "Form5 rb8", "Form3 rb5"}
+        << QString() << QStringList{"Прическа 2500",    "Прическа 1400", "Прическа 900",      "Маникюр 2000",
+                                    "Маникюр 1700",     "Маникюр 2000",  "Косметология 2000", "Косметология 5500",
+                                    "Косметология 900", "Массаж 2500",   "Массаж 1500",       "Массаж 2600"};
 }
 
 void TestReceiptText::receiptFromCheckedOptions()
@@ -298,7 +313,8 @@ void TestReceiptText::receiptFromCheckedOptions()
 
     // Composing changes neither the options nor the bill.
     for (qsizetype i = 0; i < checks.size(); ++i)
-        QCOMPARE(option(checks.at(i).section(u' ', 0, 0), checks.at(i).section(u' ', 1, 1))->isChecked(), checked.at(i));
+        QCOMPARE(option(checks.at(i).section(u' ', 0, 0), checks.at(i).section(u' ', 1, 1))->isChecked(),
+                 checked.at(i));
     for (int n = 1; n <= 5; ++n)
         QCOMPARE(control<QLineEdit>(Form10, qPrintable(QStringLiteral("edt%1").arg(n)))->text(), fields.at(n - 1));
     QCOMPARE(m_answerer->seen().size(), 0);

@@ -57,11 +57,16 @@ void TestShell::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "C:/Salon/KIOSK.EXE" << "Kiosk";
-    QTest::newRow("plain name") << "/opt/salon/Project1" << "Project1";
-    QTest::newRow("cut at the first dot") << "/opt/my.kiosk.bin" << "my";
-    QTest::newRow("first letter kept") << "/x/pROJECT" << "project";
-    QTest::newRow("one letter") << "/x/A.out" << "A";
+    QTest::newRow("upper case with extension") << "C:/Salon/KIOSK.EXE"
+                                               << "Kiosk";
+    QTest::newRow("plain name") << "/opt/salon/Project1"
+                                << "Project1";
+    QTest::newRow("cut at the first dot") << "/opt/my.kiosk.bin"
+                                          << "my";
+    QTest::newRow("first letter kept") << "/x/pROJECT"
+                                       << "project";
+    QTest::newRow("one letter") << "/x/A.out"
+                                << "A";
 }
 
 void TestShell::applicationTitle()
@@ -75,19 +80,32 @@ void TestShell::errorBoxPeriod_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full" << "Disk full.";
-    QTest::newRow("digit") << "Error 5" << "Error 5.";
-    QTest::newRow("colon") << "Reason:" << "Reason:.";
-    QTest::newRow("question mark") << "Why?" << "Why?.";
-    QTest::newRow("cyrillic letter") << "Ошибка" << "Ошибка.";
-    QTest::newRow("quote") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("period") << "Resource not found." << "Resource not found.";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("parenthesis") << "(busy)" << "(busy)";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("hyphen") << "a-" << "a-";
-    QTest::newRow("trailing blank") << "Done " << "Done ";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Disk full"
+                            << "Disk full.";
+    QTest::newRow("digit") << "Error 5"
+                           << "Error 5.";
+    QTest::newRow("colon") << "Reason:"
+                           << "Reason:.";
+    QTest::newRow("question mark") << "Why?"
+                                   << "Why?.";
+    QTest::newRow("cyrillic letter") << "Ошибка"
+                                     << "Ошибка.";
+    QTest::newRow("quote") << "'x' is not a valid integer value"
+                           << "'x' is not a valid integer value.";
+    QTest::newRow("period") << "Resource not found."
+                            << "Resource not found.";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("parenthesis") << "(busy)"
+                                 << "(busy)";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("trailing blank") << "Done "
+                                    << "Done ";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestShell::errorBoxPeriod()
@@ -269,12 +287,24 @@ void TestShell::mainMenuNavigation_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("target");
-    QTest::newRow("hairstyles") << "btn3" << "Прически" << "Form2";
-    QTest::newRow("manicure") << "btn4" << "Маникюр" << "Form4";
-    QTest::newRow("massage") << "btn5" << "Массаж" << "Form6";
-    QTest::newRow("cosmetology") << "btn6" << "Косметолог" << "Form8";
-    QTest::newRow("bill") << "btn7" << "Счет" << "Form10";
-    QTest::newRow("price list") << "btn1" << "Прайс" << "Form11";
+    QTest::newRow("hairstyles") << "btn3"
+                                << "Прически"
+                                << "Form2";
+    QTest::newRow("manicure") << "btn4"
+                              << "Маникюр"
+                              << "Form4";
+    QTest::newRow("massage") << "btn5"
+                             << "Массаж"
+                             << "Form6";
+    QTest::newRow("cosmetology") << "btn6"
+                                 << "Косметолог"
+                                 << "Form8";
+    QTest::newRow("bill") << "btn7"
+                          << "Счет"
+                          << "Form10";
+    QTest::newRow("price list") << "btn1"
+                                << "Прайс"
+                                << "Form11";
 }
 
 void TestShell::mainMenuNavigation()
@@ -326,8 +356,8 @@ void TestShell::exitEndsTheProgram()
     });
     const int code = runKiosk();
     QCOMPARE(code, 0);
-    QCOMPARE(destroyed, (QStringList{"Form12", "Form11", "Form10", "Form9", "Form8", "Form7", "Form6", "Form5",
-                                     "Form4", "Form3", "Form2", "Form1"}));
+    QCOMPARE(destroyed, (QStringList{"Form12", "Form11", "Form10", "Form9", "Form8", "Form7", "Form6", "Form5", "Form4",
+                                     "Form3", "Form2", "Form1"}));
     QVERIFY(Form::screens().isEmpty());
 }
 

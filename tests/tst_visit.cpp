@@ -70,14 +70,10 @@ void TestVisit::oneVisitFromMenuToReceipt()
     QVERIFY(Form12->isVisible());
     QVERIFY(!Form10->isVisible());
     const QStringList expected{
-        QString(48, QLatin1Char('-')),
-        QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-        QString(48, QLatin1Char('-')),
-        QStringLiteral("Прическа"),
-        QStringLiteral("Цена: 1000тг"),
-        QStringLiteral("      "),
-        QString(44, QLatin1Char('-')),
-        QStringLiteral("К оплате:       1000 тенге"),
+        QString(48, QLatin1Char('-')),  QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
+        QString(48, QLatin1Char('-')),  QStringLiteral("Прическа"),
+        QStringLiteral("Цена: 1000тг"), QStringLiteral("      "),
+        QString(44, QLatin1Char('-')),  QStringLiteral("К оплате:       1000 тенге"),
     };
     QCOMPARE(displayedLines(control<QTextEdit>(Form12, "mmo1")), expected);
     saveScreenshot(Form12, QStringLiteral("visit-receipt"));

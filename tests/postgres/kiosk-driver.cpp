@@ -105,7 +105,8 @@ private:
             waited.start();
             while (QApplication::activeModalWidget() && waited.elapsed() < 10000)
                 QTest::qWait(20);
-            return QApplication::activeModalWidget() ? QStringLiteral("fail: a dialog stays open") : QStringLiteral("ok");
+            return QApplication::activeModalWidget() ? QStringLiteral("fail: a dialog stays open")
+                                                     : QStringLiteral("ok");
         }
         if (verb == QLatin1String("state")) {
             const int row = grid()->currentRowIndex();
@@ -116,7 +117,8 @@ private:
                 .arg(m_answerer.seen().isEmpty() ? QString() : oneLine(m_answerer.seen().constLast().text));
         }
         if (verb == QLatin1String("cell"))
-            return oneLine(cell(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1, 1).toInt()));
+            return oneLine(
+                cell(rest.section(QLatin1Char(' '), 0, 0).toInt(), rest.section(QLatin1Char(' '), 1, 1).toInt()));
         if (verb == QLatin1String("shot"))
             return saveScreenshot(Form11, rest).isEmpty() ? QStringLiteral("fail") : QStringLiteral("ok");
         if (verb == QLatin1String("quit")) {

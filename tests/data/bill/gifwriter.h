@@ -10,17 +10,16 @@
 #include <QList>
 #include <QSize>
 
-struct GifRecipe
-{
+struct GifRecipe {
     QSize size{40, 30};
     QSize screenSize; // the logical screen the header claims; empty: size
     QList<QColor> palette{Qt::red, Qt::green, Qt::blue, Qt::yellow};
     // Each frame: one palette index per pixel, row by row; a frame of a single index is
     // filled with it.
     QList<QList<quint8>> frames{{0}};
-    QList<int> delaysCs;                // per frame, in hundredths of a second
-    int loop = -1;                      // the NETSCAPE2.0 loop setting; -1 for none
-    QByteArray comment;                 // a comment block before the first frame when not empty
+    QList<int> delaysCs; // per frame, in hundredths of a second
+    int loop = -1;       // the NETSCAPE2.0 loop setting; -1 for none
+    QByteArray comment;  // a comment block before the first frame when not empty
     bool localTableOnSecondFrame = false;
 };
 
