@@ -12,17 +12,10 @@
 
 bool TableField::acceptsChar(QChar c) const
 {
-    const bool digitOrSign =
-        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-');
-    switch (kind) {
-    case Integer:
-        return digitOrSign;
-    case Real:
-    case Numeric:
-        return digitOrSign || c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E');
-    default:
+    if (kind == Text || kind == Any || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+        c == QLatin1Char('-'))
         return true;
-    }
+    return kind != Integer && (c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E'));
 }
 
 QVariant TableField::fromText(const QString &text) const
@@ -30,16 +23,10 @@ QVariant TableField::fromText(const QString &text) const
     if (text.isEmpty())
         return QVariant();
     bool ok = false;
-    if (kind == Integer || kind == Numeric) {
-        const qint64 number = text.toLongLong(&ok);
-        if (ok)
-            return QVariant(number);
-    }
-    if (kind == Real || kind == Numeric) {
-        const double real = text.toDouble(&ok);
-        if (ok)
-            return QVariant(real);
-    }
+    if (const qint64 number = text.toLongLong(&ok); ok && (kind == Integer || kind == Numeric))
+        return QVariant(number);
+    if (const double real = text.toDouble(&ok); ok && (kind == Real || kind == Numeric))
+        return QVariant(real);
     return QVariant(text);
 }
 
@@ -67,7 +54,6 @@ Table::~Table()
     // A change not yet written is discarded; nobody is told any more.
     const QSignalBlocker blocker(this);
     close();
-    discardConnection();
 }
 
 void Table::setEngine(std::unique_ptr<TableEngine> engine)
@@ -145,11 +131,11 @@ void Table::readRow(const QSqlQuery &query, QVariant &key, QVariant *values, Tex
         QVariant value = query.value(i + offset);
         if (value.typeId() == QMetaType::QByteArray && m_fields[i].kind == TableField::Text) {
             const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
-            if (!cache.values[size_t(i)].isValid() || cache.bytes[size_t(i)] != bytes) {
-                cache.bytes[size_t(i)] = bytes;
-                cache.values[size_t(i)] = QString::fromUtf8(bytes);
+            if (!cache.values[i].isValid() || cache.bytes[i] != bytes) {
+                cache.bytes[i] = bytes;
+                cache.values[i] = QString::fromUtf8(bytes);
             }
-            value = cache.values[size_t(i)];
+            value = cache.values[i];
         }
         values[i] = std::move(value);
     }
@@ -163,9 +149,7 @@ void Table::open()
     if (!m_engine)
         throw EDatabaseError(QStringLiteral("The table has no database"));
     static int serial = 0;
-    const QObject *owner = parent();
-    m_connectionName =
-        QStringLiteral("%1.%2#%3").arg(owner ? owner->objectName() : QString(), objectName()).arg(++serial);
+    m_connectionName = QStringLiteral("pricelist#%1").arg(++serial);
     std::vector<QVariant> keys;
     std::vector<QVariant> values;
     try {
@@ -232,7 +216,7 @@ void Table::close()
     m_unsureKey = QVariant();
     m_buffer.clear();
     m_changed.clear();
-    if (!m_values.empty()) {
+    if (!isEmpty()) {
         const int last = recordCount() - 1;
         emit rowsAboutToBeRemoved(0, last);
         m_keys.clear();
@@ -240,7 +224,6 @@ void Table::close()
         m_current = -1;
         emit rowsRemoved(0, last);
     }
-    m_current = -1;
     m_state = Inactive;
     m_fields.clear();
     m_canModify = false;
@@ -439,27 +422,24 @@ Table::Row Table::writeRow()
         unchanged << name + QStringLiteral(" IS NOT DISTINCT FROM ?");
         oldValues << old.values[c];
     }
-    const QString table = quotedIdentifier(m_tableName);
-    QString sql;
     if (update && names.isEmpty())
         return old;
-    if (update) {
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                  .arg(table, names.join(QStringLiteral(", ")), m_identity, unchanged.join(QStringLiteral(" AND ")));
+    const QString table = quotedIdentifier(m_tableName);
+    const QString comma = QStringLiteral(", ");
+    const QString sql = update ? QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                                     .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")))
+                        : names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(table, names.join(comma),
+                                                     QStringList(names.size(), QStringLiteral("?")).join(comma));
+    if (update)
         binds << old.key << oldValues;
-    } else if (names.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
-    } else {
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QStringLiteral(", ")),
-                       QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    }
     Row written{QVariant(), m_buffer};
     write(sql + QStringLiteral(" RETURNING ") + m_identity, binds, &written);
     return written;
 }
 
-QVariant Table::write(const QString &sql, const QVariantList &binds, Row *written)
+void Table::write(const QString &sql, const QVariantList &binds, Row *written)
 {
     m_engine->reconnect(m_db);
     QSqlQuery query(m_db);
@@ -485,7 +465,6 @@ QVariant Table::write(const QString &sql, const QVariantList &binds, Row *writte
                 m_unsureKey = key;
             throw EDatabaseError(messageOf(query.lastError()));
         }
-        return key;
     } catch (...) {
         m_db.rollback();
         throw;

@@ -50,7 +50,6 @@ public:
 
     void setEngine(std::unique_ptr<TableEngine> engine);
     void setTableName(const QString &tableName) { m_tableName = tableName; }
-    QString tableName() const { return m_tableName; }
 
     // Connects through the engine and reads all rows. Raises EDatabaseError with the
     // database's message; the table then stays closed.
@@ -134,10 +133,10 @@ private:
     bool earlierWriteLanded();
     // Writes the current row's changes, or the new row, and gives it as the database holds it.
     Row writeRow();
-    // Runs one write statement in a transaction of its own; gives the identity that its
-    // RETURNING clause names. Where written is given, a write that touched no row is refused,
-    // and the row is read back before the COMMIT.
-    QVariant write(const QString &sql, const QVariantList &binds, Row *written);
+    // Runs one write statement in a transaction of its own. For a row written (its identity
+    // named by the statement's RETURNING clause), a write that touched no row is refused, and
+    // the row is read back before the COMMIT.
+    void write(const QString &sql, const QVariantList &binds, Row *written);
 
     std::unique_ptr<TableEngine> m_engine;
     QString m_tableName;
