@@ -61,9 +61,9 @@ public:
     // False when the database reports that the table cannot be changed.
     bool canModify() const { return m_canModify; }
     State state() const { return m_state; }
-    bool isEmpty() const { return m_keys.empty(); }
+    bool isEmpty() const { return m_values.empty(); }
     // Rows of the copy, a new row included.
-    int recordCount() const { return int(m_keys.size()); }
+    int recordCount() const { return int(m_values.size()) / m_width; }
     // The current row, -1 when there is none.
     int recNo() const { return m_current; }
     // Whether the current row holds changes not yet written.
@@ -106,10 +106,8 @@ signals:
     void fieldsChanged();
 
 private:
-    struct Row {
-        QVariant key; // the row's identity in the database
-        QVector<QVariant> values;
-    };
+    // A row as the copy holds it: the fields' values, then its identity where that is no field.
+    using Row = QVector<QVariant>;
     struct TextCache;
 
     bool editing() const { return m_state == Edit || m_state == Insert; }
@@ -123,8 +121,8 @@ private:
     void dropCurrentRow();
     void discardConnection();
     QString selectFrom() const;
-    // Reads the row a query stands on into key and values (one for each field).
-    void readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache &cache) const;
+    // Reads the row a query stands on.
+    void readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const;
     // Reads the row of that identity as the database now holds it; false where it has none.
     bool readBack(Row &row) const;
     // Before writing the current row again after a COMMIT whose answer a broken connection
@@ -144,16 +142,16 @@ private:
     QSqlDatabase m_db;
 
     QVector<TableField> m_fields;
-    QString m_identity;       // the expression naming a row, from the engine
-    int m_identityField = -1; // the field that is the row's identity, if one is
+    QString m_identity;  // the expression naming a row, from the engine
+    int m_keyColumn = 0; // where a row holds its identity
     bool m_canModify = false;
 
-    // The copy: each row's identity, and the rows' values one row after another in one array.
-    std::vector<QVariant> m_keys;
+    // The copy: the rows one after another in one array, each m_width values long.
     std::vector<QVariant> m_values;
+    int m_width = 1;
     int m_current = -1;
     State m_state = Inactive;
-    QVector<QVariant> m_buffer; // the current row's values while it is edited
+    Row m_buffer; // the current row while it is edited
     QVector<bool> m_changed;
     // The current row's identity while the COMMIT of its last write may or may not have
     // reached the database (its answer lost with the connection); invalid otherwise.
