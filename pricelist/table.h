@@ -24,9 +24,8 @@ struct TableField {
 
     // Whether a typed character can be part of a value of this column.
     bool acceptsChar(QChar c) const;
-    // The value a typed text stands for: nothing for an empty text, a number where the text
-    // is one and the column holds numbers, else the text itself (the database decides
-    // whether it can be stored).
+    // The value a typed text stands for: nothing for an empty text, a number where the column
+    // holds numbers and the text is one, else the text (the database decides if it fits).
     QVariant fromText(const QString &text) const;
     // How a stored value is shown and edited.
     static QString text(const QVariant &value);
@@ -51,8 +50,7 @@ public:
     void setEngine(std::unique_ptr<TableEngine> engine);
     void setTableName(const QString &tableName) { m_tableName = tableName; }
 
-    // Connects through the engine and reads all rows. Raises EDatabaseError with the
-    // database's message; the table then stays closed.
+    // Connects and reads all rows; raises EDatabaseError, the table staying closed.
     void open();
     // Closes the table; a change not yet written is discarded.
     void close();
@@ -88,8 +86,8 @@ public:
     void remove();
     // Before leaving the current row: writes it when it was changed, drops it otherwise.
     void checkBrowseMode();
-    // Moves the current row to a row, as the rows stand before the move (a new row left
-    // unchanged is dropped first). Writes the row left when it was changed.
+    // Moves to a row as the rows stand before the move, writing the row left when it was
+    // changed and dropping it when it is a new row left unchanged.
     void moveTo(int row);
     // Changes a field of the current row, in editing or new, to the value the text stands for.
     void setText(int field, const QString &text);
