@@ -40,6 +40,12 @@ int DBGridModel::fieldOf(int column) const
     return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
 }
 
+bool DBGridModel::isWritable(int column) const
+{
+    const int field = fieldOf(column);
+    return field >= 0 && m_table && !m_table->fields()[field].readOnly;
+}
+
 QString DBGridModel::title(int column) const
 {
     const int field = fieldOf(column);
@@ -62,7 +68,7 @@ int DBGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant DBGridModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !m_table || !m_table->isActive())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !m_table || !m_table->isActive())
         return QVariant();
     const int field = fieldOf(index.column());
     if (field < 0 || index.row() >= m_table->recordCount())
@@ -79,7 +85,19 @@ QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags DBGridModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const bool editor = m_table && m_table->isActive() && fieldOf(index.column()) >= 0;
+    return editor ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::ItemIsEnabled;
+}
+
+bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int field = fieldOf(index.column());
+    if (role != Qt::EditRole || field < 0)
+        return false;
+    m_table->setText(field, value.toString());
+    return true;
 }
 
 void DBGridModel::remap()

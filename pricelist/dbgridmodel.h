@@ -19,6 +19,8 @@ public:
     void addColumn(const QString &fieldName);
     // The table's field a column shows, -1 for none.
     int fieldOf(int column) const;
+    // Whether the column's field can take a typed value (the table may still refuse any change).
+    bool isWritable(int column) const;
     // The field's name as the table spells it, or the column's own name while the table is
     // closed or lacks the field.
     QString title(int column) const;
@@ -27,7 +29,10 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A cell of a field has an editor, read-only where the field cannot be changed.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A value typed into a cell of the current row, which is being edited.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
     void remap();
