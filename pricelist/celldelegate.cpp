@@ -45,13 +45,6 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     return editor;
 }
 
-void CellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
-{
-    if (editor == m_editor)
-        m_editor = nullptr;
-    QStyledItemDelegate::destroyEditor(editor, index);
-}
-
 void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     // The typing stays in the editor until it is put into the row.
@@ -65,7 +58,8 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     auto *line = static_cast<QLineEdit *>(editor);
     if (!line->isModified())
         return;
-    // The view puts the typing into the row when its cursor leaves the cell.
+    // The view puts the typing into the row as its cursor leaves the cell; the grid before it
+    // writes the row, and on Enter.
     guarded([&] {
         model->setData(index, line->text());
         line->setModified(false);

@@ -13,12 +13,11 @@ class CellDelegate : public QStyledItemDelegate
 {
 public:
     explicit CellDelegate(DBGrid *grid);
-    // The open editor, null while none is.
+    // The editor last made; it is open while it is visible.
     QLineEdit *editor() const { return m_editor; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

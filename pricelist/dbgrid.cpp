@@ -50,23 +50,16 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     m_look.cellFont = font();
     m_look.titleFont = font();
-
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!buttons.isEmpty()) {
-        m_corner = buttons.first();
+    // The corner above the indicator column, a raised cell in the face colour.
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
         m_corner->installEventFilter(this);
-    }
-    updateSizes();
 }
 
 DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSource(DataSource *source)
 {
-    if (m_source)
-        m_source->disconnect(this);
-    if (Table *old = table())
-        old->disconnect(this);
     m_source = source;
     Table *t = table();
     m_model->setTable(t);
@@ -77,8 +70,6 @@ void DBGrid::setDataSource(DataSource *source)
         connect(t, &Table::currentChanged, this, sync);
         connect(t, &Table::fieldsChanged, this, sync);
     }
-    if (m_source)
-        connect(m_source, &DataSource::dataSetChanged, this, [this] { setDataSource(m_source); });
     syncCurrent(selectedColumn());
 }
 
@@ -96,7 +87,9 @@ void DBGrid::addColumn(const QString &fieldName, int width)
 void DBGrid::setLook(const Look &look)
 {
     m_look = look;
-    updateSizes();
+    verticalHeader()->setDefaultSectionSize(rowPitch());
+    horizontalHeader()->setFixedHeight(titlePitch());
+    updateGeometries();
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -110,20 +103,6 @@ int DBGrid::rowPitch() const
 int DBGrid::titlePitch() const
 {
     return QFontMetrics(m_look.titleFont).height() + 4 + (showGrid() ? 1 : 0);
-}
-
-void DBGrid::updateSizes()
-{
-    verticalHeader()->setDefaultSectionSize(rowPitch());
-    horizontalHeader()->setFixedHeight(titlePitch());
-    updateGeometries();
-}
-
-void DBGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateSizes();
 }
 
 int DBGrid::currentRowIndex() const
@@ -164,10 +143,14 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     guarded([&] {
         if (handleKey(event, false))
             return;
-        if (isTypedCharacter(event))
-            typeCharacter(event);
-        else
+        if (!isTypedCharacter(event)) {
             event->ignore();
+            return;
+        }
+        // Where the cell cannot be changed, typing changes nothing. The editor opens with its
+        // text all selected and takes the character in place of the text.
+        if (canEditCell() && !rejectCharacter(event->text().at(0)) && openCell(true))
+            QCoreApplication::sendEvent(cellEditor(), event);
     });
 }
 
@@ -183,79 +166,81 @@ bool DBGrid::editorKey(QKeyEvent *event)
 
 bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
 {
+    static const QHash<int, CursorAction> moves = {
+        {Qt::Key_Up, MoveUp},     {Qt::Key_Down, MoveDown},         {Qt::Key_PageUp, MovePageUp},
+        {Qt::Key_Home, MoveHome}, {Qt::Key_PageDown, MovePageDown}, {Qt::Key_End, MoveEnd},
+        {Qt::Key_Left, MoveLeft}, {Qt::Key_Right, MoveRight}};
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
-        return false;
     const bool control = modifiers & Qt::ControlModifier;
     const int key = event->key();
-    const auto run = [this](auto &&action) {
-        // A closed table: the keys do nothing.
-        if (table() && table()->isActive())
-            action();
-        return true;
-    };
-    const auto row = [&](CursorAction action) { return run([&] { goTo(moveCursor(action, modifiers), true); }); };
-    const auto column = [&](CursorAction action) { return run([&] { goTo(moveCursor(action, modifiers), false); }); };
+    const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
+    const bool leftRight = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // The editor keeps Home and End, and Left and Right until the caret is at the edge of its text.
+    if (fromEditor && ((homeEnd && !control) || (leftRight && !atEdge(cellEditor(), key == Qt::Key_Left))))
+        return false;
     switch (key) {
-    case Qt::Key_Up:
-        return row(MoveUp);
-    case Qt::Key_Down:
-        return run([&] {
-            if (currentRowIndex() < table()->recordCount() - 1)
-                goTo(moveCursor(MoveDown, modifiers), true);
-            else
-                appendRow();
-        });
-    case Qt::Key_PageUp:
-        return row(MovePageUp);
-    case Qt::Key_PageDown:
-        return row(MovePageDown);
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        // Ctrl: the first or last row, in the same column.
-        if (control)
-            return run(
-                [&] { goTo(currentIndex().siblingAtRow(key == Qt::Key_End ? table()->recordCount() - 1 : 0), true); });
-        if (fromEditor) // the editor keeps them for its text
-            return false;
-        return column(key == Qt::Key_End ? MoveEnd : MoveHome);
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // The editor keeps them until the caret is at the edge of its text.
-        if (fromEditor && !atEdge(cellEditor(), key == Qt::Key_Left))
-            return false;
-        return column(key == Qt::Key_Left ? MoveLeft : MoveRight);
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        const bool forward = !(modifiers & Qt::ShiftModifier) && key == Qt::Key_Tab;
-        return run([&] { tab(forward); });
-    }
+    case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter opens the editor; in the editor it puts the typed value into the row and closes it.
-        return run([this] {
-            if (!isEditing()) {
-                openCell(true);
-                return;
-            }
+    case Qt::Key_F2:
+    case Qt::Key_Escape:
+        break;
+    case Qt::Key_Insert:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        break;
+    case Qt::Key_Delete:
+        if (!control)
+            return false;
+        break;
+    default:
+        if (!moves.contains(key))
+            return false;
+    }
+    // A closed table: the keys do nothing.
+    Table *t = table();
+    if (!t || !t->isActive())
+        return true;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        tab(!(modifiers & Qt::ShiftModifier) && key == Qt::Key_Tab);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // In the editor, Enter puts the typed value into the row and closes it.
+        if (isEditing()) {
             commitCell();
             closeCell();
-        });
+            break;
+        }
+        Q_FALLTHROUGH();
     case Qt::Key_F2:
-        return run([this] {
-            if (!isEditing())
-                openCell(true);
-        });
+        if (!isEditing())
+            openCell(true);
+        break;
     case Qt::Key_Escape:
-        return run([this] { escape(); });
+        escape();
+        break;
     case Qt::Key_Insert:
-        return modifiers == Qt::NoModifier && run([this] { insertRow(); });
+        insertRow();
+        break;
     case Qt::Key_Delete:
-        return control && run([this] { deleteRow(); });
+        deleteRow();
+        break;
     default:
-        return false;
+        if (key == Qt::Key_Down && currentRowIndex() >= t->recordCount() - 1)
+            appendRow();
+        else if (homeEnd && control) // the first or last row, in the same column
+            goTo(currentIndex().siblingAtRow(key == Qt::Key_End ? t->recordCount() - 1 : 0), true);
+        else
+            goTo(moveCursor(moves.value(key), modifiers), !homeEnd && !leftRight);
     }
+    return true;
 }
 
 bool DBGrid::rejectCharacter(QChar c)
@@ -267,16 +252,6 @@ bool DBGrid::rejectCharacter(QChar c)
     QApplication::beep();
     emit keyRejected(c);
     return true;
-}
-
-void DBGrid::typeCharacter(QKeyEvent *event)
-{
-    // Where the cell cannot be changed, typing changes nothing.
-    if (!canEditCell() || rejectCharacter(event->text().at(0)))
-        return;
-    // The editor, its text all selected, takes the character in place of the text.
-    if (openCell(true))
-        QCoreApplication::sendEvent(cellEditor(), event);
 }
 
 bool DBGrid::openCell(bool selectAll)
@@ -299,7 +274,7 @@ void DBGrid::commitCell()
 
 void DBGrid::closeCell()
 {
-    if (cellEditor())
+    if (isEditing())
         closeEditor(cellEditor(), QAbstractItemDelegate::NoHint);
 }
 
@@ -421,7 +396,7 @@ void DBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     // The editor of a row that goes closes first, giving the focus back to the grid: the view
     // would hide it where it stands, and the focus would go on from it as Tab does.
-    if (cellEditor() && currentIndex().row() >= start && currentIndex().row() <= end)
+    if (isEditing() && currentIndex().row() >= start && currentIndex().row() <= end)
         closeCell();
     QTableView::rowsAboutToBeRemoved(parent, start, end);
 }

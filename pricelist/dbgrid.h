@@ -24,11 +24,11 @@ class Table;
 // Esc undoes the cell, then the row; Ctrl+Delete deletes after a confirmation. A refused
 // write is shown in the error box by the key or click that caused it, and nothing moves.
 //
-// Qt's view carries the cursor (its current index, always on the table's current row) and
-// where each key moves it, the scrolling, the columns' moving and sizing, and the cell editor
-// that the delegate makes. The grid maps the keys to those moves itself: a row key writes the
-// row first (also at the first or last row, where the cursor stays), a refused write keeps the
-// cursor where it is, and the view's own key handling would move the cursor before either.
+// Qt's view carries the cursor (its current index, kept on the table's current row) and where
+// each key takes it, the scrolling, the columns' moving and sizing, and the cell editor that
+// the delegate makes. The grid maps the keys to those moves itself: a row key writes the row
+// before the cursor moves (also at the first or last row, where it stays), and a refused write
+// keeps it in place, where the view's own key handling would have moved it first.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -58,6 +58,7 @@ public:
         QColor titleText = Qt::black;
         QColor titleColor = QColor(192, 192, 192);
     };
+    // Also sets the rows' and the titles' heights from the grid's and the titles' fonts.
     void setLook(const Look &look);
     QFont cellFont() const { return m_look.cellFont; }
     QColor cellTextColor() const { return m_look.cellText; }
@@ -70,7 +71,7 @@ public:
     // current column (by column number, whatever the column's place on screen).
     int currentRowIndex() const;
     int selectedColumn() const { return std::max(0, currentIndex().column()); }
-    // The cell editor while one is open (null otherwise); editing while it is visible.
+    // The cell editor last opened; the cell is being edited while it is visible.
     QLineEdit *cellEditor() const;
     bool isEditing() const;
     // Whether typing can change the current cell.
@@ -94,7 +95,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
-    void changeEvent(QEvent *event) override;
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,14 +106,13 @@ private:
     // Keys from the grid or from its cell editor; false where the editor keeps the key.
     bool handleKey(QKeyEvent *event, bool fromEditor);
     bool rejectCharacter(QChar c);
-    void typeCharacter(QKeyEvent *event);
     // Opens the current cell's editor (or focuses the open one); false where the cell has none.
     bool openCell(bool selectAll);
     // Puts the editor's typing into the row; closes the editor, dropping what was not put.
     void commitCell();
     void closeCell();
-    // Moves the cursor to a cell. The table moves first, writing the row left (a row key moves
-    // it also where the row stays, which writes or drops the row as leaving it does); a refused
+    // Moves the cursor to a cell. The table moves first, writing the row left; a row key moves
+    // it also where the row stays, which writes or drops the row as leaving it does. A refused
     // write throws before the cursor moves.
     void goTo(const QModelIndex &cell, bool rowKey);
     // The editor closes and the cursor stands on the table's current row, in that column.
@@ -124,7 +123,6 @@ private:
     void tab(bool forward);
     void insertRow();
     void deleteRow();
-    void updateSizes();
 
     QPointer<DataSource> m_source;
     DBGridModel *m_model;
