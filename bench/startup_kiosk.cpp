@@ -10,7 +10,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    KioskApplication app(argc, argv);
+    KioskApplication app(argc, argv, KioskApplication::SalonFonts::DuringStartUp);
     createScreens();
     startRunning();
     reportReady(Form1);

@@ -5,10 +5,11 @@
 #include <QFile>
 #include <QFontDatabase>
 
-KioskApplication::KioskApplication(int &argc, char **argv) : QApplication(argc, argv)
+KioskApplication::KioskApplication(int &argc, char **argv, SalonFonts fonts) : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
-    registerSalonFonts();
+    if (fonts == SalonFonts::AtOnce)
+        registerSalonFonts();
 }
 
 bool KioskApplication::notify(QObject *receiver, QEvent *event)

@@ -9,7 +9,11 @@ class KioskApplication : public QApplication
 {
     Q_OBJECT
 public:
-    KioskApplication(int &argc, char **argv);
+    // The salon's fonts are registered as the application starts, or left to the kiosk's
+    // start-up, which registers them while the opening animation plays: fontconfig reads its
+    // whole configuration the first time, some milliseconds nobody need wait for.
+    enum class SalonFonts { AtOnce, DuringStartUp };
+    KioskApplication(int &argc, char **argv, SalonFonts fonts = SalonFonts::AtOnce);
     bool notify(QObject *receiver, QEvent *event) override;
 };
 

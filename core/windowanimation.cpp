@@ -39,28 +39,38 @@ void animateWindowFromCentre(QWidget *window, int milliseconds, const std::funct
     bool moreWork = bool(step);
     QElapsedTimer clock;
     if (milliseconds > 0) {
+        // The animation's time runs from its showing of the window to its last frame, the
+        // window at full size; whatever it does in between (the window's first paint, the
+        // work between frames) is inside its time.
+        clock.start();
         window->setMask(QRegion(full.width() / 2, full.height() / 2, 1, 1));
         window->show();
-        clock.start();
-        for (qint64 elapsed = 0; elapsed < milliseconds; elapsed = clock.elapsed()) {
-            const double part = double(elapsed) / milliseconds;
-            const int w = qMax(1, int(full.width() * part));
-            const int h = qMax(1, int(full.height() * part));
-            window->setMask(QRegion((full.width() - w) / 2, (full.height() - h) / 2, w, h));
+        for (;;) {
+            const qint64 elapsed = clock.elapsed();
+            const bool last = elapsed >= milliseconds;
+            if (last) {
+                window->clearMask();
+            } else {
+                const double part = double(elapsed) / milliseconds;
+                const int w = qMax(1, int(full.width() * part));
+                const int h = qMax(1, int(full.height() * part));
+                window->setMask(QRegion((full.width() - w) / 2, (full.height() - h) / 2, w, h));
+            }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const qint64 frameAt = clock.nsecsElapsed();
             frames().append(frameAt);
+            if (last)
+                break;
             while (moreWork && clock.nsecsElapsed() - frameAt < stepWindowNs)
                 moreWork = step();
             const qint64 rest = frameAt + framePeriodNs - clock.nsecsElapsed();
             if (rest > 0)
                 QThread::usleep(rest / 1000);
         }
-        window->clearMask();
         length = clock.nsecsElapsed();
     } else {
         window->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     window->setAttribute(Qt::WA_ShowWithoutActivating, hadAttribute);
 }

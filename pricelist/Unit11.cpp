@@ -2,8 +2,8 @@
 
 #include "Unit1.h"
 #include "datasource.h"
-#include "engineselection.h"
 #include "table.h"
+#include "tableengine.h"
 #include "ui_Unit11.h"
 
 TForm11 *Form11 = nullptr;

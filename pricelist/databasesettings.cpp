@@ -31,12 +31,6 @@ Options parseConnection(const QString &connection, QString *error)
     return options;
 }
 
-bool isPasswordKey(const QString &key)
-{
-    const QString name = key.section(QLatin1Char('/'), -1).trimmed();
-    return name.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
-}
-
 // The line of each key and the first line that is neither a section, a key nor a comment.
 // QSettings reads the values but knows no line numbers, and passes over a line it cannot
 // read; the messages name the line, so the file is walked once more here.
@@ -53,40 +47,29 @@ Lines scanLines(const QByteArray &bytes)
     for (const QByteArray &raw : bytes.split('\n')) {
         ++number;
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
             continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']'))) {
-                if (!lines.firstBad)
-                    lines.firstBad = number;
-                continue;
-            }
+        } else if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             section = line.mid(1, line.size() - 2).trimmed();
             if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
                 section.clear();
-            continue;
-        }
-        const int equals = line.indexOf(QLatin1Char('='));
-        const QString key = equals > 0 ? line.left(equals).trimmed() : QString();
-        if (key.isEmpty()) {
+        } else if (line.startsWith(QLatin1Char('[')) || equals <= 0) { // no key before the "="
             if (!lines.firstBad)
                 lines.firstBad = number;
-            continue;
+        } else {
+            const QString key = line.left(equals).trimmed();
+            lines.ofKey.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, number);
         }
-        lines.ofKey.insert(section.isEmpty() ? key : section + QLatin1Char('/') + key, number);
     }
     return lines;
-}
-
-QString where(const QString &fileName, int line)
-{
-    return line > 0 ? QStringLiteral("%1, line %2").arg(fileName).arg(line) : fileName;
 }
 
 DatabaseSettings refused(const QString &fileName, int line, const QString &reason)
 {
     DatabaseSettings settings;
-    settings.error = QStringLiteral("The settings file %1 cannot be used: %2").arg(where(fileName, line), reason);
+    const QString where = line > 0 ? QStringLiteral("%1, line %2").arg(fileName).arg(line) : fileName;
+    settings.error = QStringLiteral("The settings file %1 cannot be used: %2").arg(where, reason);
     return settings;
 }
 
@@ -103,7 +86,6 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         return refused(fileName, 0, file.errorString());
     const Lines lines = scanLines(file.readAll());
-    file.close();
 
     const QSettings ini(fileName, QSettings::IniFormat);
     if (ini.status() == QSettings::AccessError)
@@ -112,21 +94,19 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     // A password anywhere in the file is refused first, whatever else is wrong.
     const QStringList keys = ini.allKeys();
     for (const QString &key : keys) {
-        if (isPasswordKey(key))
+        if (key.section(QLatin1Char('/'), -1).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
             return refused(fileName, lines.ofKey.value(key), kNoPassword);
     }
-    const QVariant connectionValue = ini.value(kConnectionKey);
+    const QVariant value = ini.value(kConnectionKey);
     const int connectionLine = lines.ofKey.value(kConnectionKey);
-    QString connection;
-    if (connectionValue.typeId() == QMetaType::QStringList) {
-        if (connectionHoldsPassword(connectionValue.toStringList().join(QLatin1Char(','))))
-            return refused(fileName, connectionLine, kNoPassword);
-        return refused(fileName, connectionLine,
-                       QStringLiteral("a connection string holding a comma must be written in double quotes"));
-    }
-    connection = connectionValue.toString().trimmed();
+    // An unquoted comma makes QSettings read a list.
+    const bool list = value.typeId() == QMetaType::QStringList;
+    const QString connection = list ? value.toStringList().join(QLatin1Char(',')) : value.toString().trimmed();
     if (connectionHoldsPassword(connection))
         return refused(fileName, connectionLine, kNoPassword);
+    if (list)
+        return refused(fileName, connectionLine,
+                       QStringLiteral("a connection string holding a comma must be written in double quotes"));
 
     if (ini.status() == QSettings::FormatError || lines.firstBad)
         return refused(fileName, lines.firstBad, QStringLiteral("this is not a line of a settings file"));

@@ -3,7 +3,6 @@
 #include "databasesettings.h"
 #include "errors.h"
 #include "libpq.h"
-#include "sqlstatement.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,12 +15,9 @@ const char *const kDriver = "QPSQL";
 // What a column of the server's type holds.
 TableField::Kind kindOf(const QString &type)
 {
-    static const QStringList integers = {QStringLiteral("smallint"), QStringLiteral("integer"),
-                                         QStringLiteral("bigint")};
-    static const QStringList reals = {QStringLiteral("real"), QStringLiteral("double precision")};
-    if (integers.contains(type))
+    if (type == QLatin1String("smallint") || type == QLatin1String("integer") || type == QLatin1String("bigint"))
         return TableField::Integer;
-    if (reals.contains(type))
+    if (type == QLatin1String("real") || type == QLatin1String("double precision"))
         return TableField::Real;
     if (type.startsWith(QLatin1String("numeric")))
         return TableField::Numeric;
@@ -41,6 +37,24 @@ PGconn *handleOf(const QSqlDatabase &db)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
+// Whether libpq knows the connection to be in that state.
+bool hasStatus(const QSqlDatabase &db, ConnStatusType status)
+{
+    PGconn *handle = handleOf(db);
+    const LibPq *pq = libPq(nullptr);
+    return handle && pq && pq->status(handle) == status;
+}
+
+// Settings of each new connection: a write waits for another kiosk's hold on a row as long
+// as a write to the file waits for another program's lock, then it is refused.
+void open(QSqlDatabase &db)
+{
+    if (!db.open())
+        throw EDatabaseError(messageOf(db.lastError()));
+    QSqlQuery query(db);
+    runStatement(query, QStringLiteral("SET lock_timeout = 2000"));
+}
+
 } // namespace
 
 PostgresEngine::PostgresEngine(const QString &connection)
@@ -57,19 +71,8 @@ QSqlDatabase PostgresEngine::connect(const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), connectionName);
     db.setConnectOptions(m_options);
-    if (!db.open())
-        throw EDatabaseError(messageOf(db.lastError()));
-    setUp(db);
+    open(db);
     return db;
-}
-
-void PostgresEngine::setUp(QSqlDatabase &db)
-{
-    // A write waits for another kiosk's hold on a row as long as a write to the file waits
-    // for another program's lock, then it is refused.
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SET lock_timeout = 2000")))
-        throw EDatabaseError(messageOf(query.lastError()));
 }
 
 void PostgresEngine::reconnect(QSqlDatabase &db)
@@ -79,17 +82,18 @@ void PostgresEngine::reconnect(QSqlDatabase &db)
     // opens a new connection; where the server is still away, that is refused in libpq's words.
     // A write refused this way never reached COMMIT, and the server rolled it back: the row
     // written now is its only copy.
-    PGconn *handle = handleOf(db);
-    const LibPq *pq = libPq(nullptr);
-    if (handle && pq && pq->status(handle) == CONNECTION_OK)
+    if (hasStatus(db, CONNECTION_OK))
         return;
     db.close();
-    if (!db.open())
-        throw EDatabaseError(messageOf(db.lastError()));
-    setUp(db);
+    open(db);
 }
 
-void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
+bool PostgresEngine::connectionLost(const QSqlDatabase &db) const
+{
+    return hasStatus(db, CONNECTION_BAD);
+}
+
+QString PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -119,30 +123,17 @@ void PostgresEngine::describe(const QSqlDatabase &db, const QString &table, QVec
         // The key names the row: the grid does not change it, whoever assigns it.
         field.readOnly = column.second || field.name == m_key;
     }
-}
-
-QString PostgresEngine::rowIdentity(const QVector<TableField> &fields) const
-{
     // The primary key finds a row for as long as it exists. A table without one can only be
     // read (canWrite): "ctid" names a row until it is changed, enough for reading.
-    for (const TableField &field : fields) {
-        if (!m_key.isEmpty() && field.name == m_key)
-            return quotedIdentifier(m_key);
-    }
-    return QStringLiteral("ctid");
+    return m_key.isEmpty() ? QStringLiteral("ctid") : quotedIdentifier(m_key);
 }
 
-QString PostgresEngine::selectColumn(const TableField &field) const
-{
-    return quotedIdentifier(field.name);
-}
-
-QString PostgresEngine::readOrder(const QString &identity) const
+QString PostgresEngine::readOrder() const
 {
     // The server keeps no order of its own: a changed row moves to the end of the table. Read
     // in the order of their key, the rows stand as the file gives them, and where they stood
     // before the kiosk started again.
-    return m_key.isEmpty() ? QString() : identity;
+    return m_key.isEmpty() ? QString() : quotedIdentifier(m_key);
 }
 
 bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
@@ -160,28 +151,4 @@ bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
                                 " FROM pg_class c WHERE c.oid = to_regclass(?)"),
                  {quotedIdentifier(table)});
     return query.next() && query.value(0).toBool();
-}
-
-bool PostgresEngine::connectionLost(const QSqlDatabase &db) const
-{
-    PGconn *handle = handleOf(db);
-    const LibPq *pq = libPq(nullptr);
-    return handle && pq && pq->status(handle) == CONNECTION_BAD;
-}
-
-QString PostgresEngine::beginWrite() const
-{
-    // Read committed: an UPDATE whose row another kiosk changed meanwhile is checked against
-    // that kiosk's committed values, and touches no row when they differ.
-    return QStringLiteral("BEGIN");
-}
-
-QString PostgresEngine::insertReturning(const QString &identity) const
-{
-    return QStringLiteral(" RETURNING ") + identity;
-}
-
-QVariant PostgresEngine::insertedRow(QSqlQuery &insert)
-{
-    return insert.next() ? insert.value(0) : QVariant();
 }

@@ -13,21 +13,13 @@ public:
     explicit PostgresEngine(const QString &connection);
 
     QSqlDatabase connect(const QString &connectionName) override;
-    void describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
-    QString rowIdentity(const QVector<TableField> &fields) const override;
-    QString selectColumn(const TableField &field) const override;
+    QString describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
-    QString readOrder(const QString &identity) const override;
+    QString readOrder() const override;
     void reconnect(QSqlDatabase &db) override;
     bool connectionLost(const QSqlDatabase &db) const override;
-    QString beginWrite() const override;
-    QString insertReturning(const QString &identity) const override;
-    QVariant insertedRow(QSqlQuery &insert) override;
 
 private:
-    // Settings of each new connection.
-    void setUp(QSqlDatabase &db);
-
     QString m_options; // the connection string as the driver takes it
     QString m_key;     // the primary key's column, empty where the table has none
 };

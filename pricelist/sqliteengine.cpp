@@ -2,7 +2,6 @@
 
 #include "errors.h"
 #include "filereader.h"
-#include "sqlstatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,20 +12,21 @@
 namespace {
 
 const char *const kDriver = "QSQLITE";
+// How long a write waits for another program's lock before it is refused.
+const int kBusyTimeoutMs = 2000;
 
 // The affinity SQLite gives a declared column type; a binary column takes anything.
 TableField::Kind kindOf(const QString &declType)
 {
     const QString type = declType.toUpper();
-    if (type.isEmpty() || type == QLatin1String("ANY") || type.contains(QLatin1String("BLOB")))
+    const auto has = [&](const char *part) { return type.contains(QLatin1String(part)); };
+    if (type.isEmpty() || type == QLatin1String("ANY") || has("BLOB"))
         return TableField::Any;
-    if (type.contains(QLatin1String("INT")))
+    if (has("INT"))
         return TableField::Integer;
-    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
-        type.contains(QLatin1String("TEXT")))
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
         return TableField::Text;
-    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
-        type.contains(QLatin1String("DOUB")))
+    if (has("REAL") || has("FLOA") || has("DOUB"))
         return TableField::Real;
     return TableField::Numeric;
 }
@@ -57,7 +57,7 @@ QSqlDatabase SqliteEngine::connect(const QString &connectionName)
     // for reading only where it does not, and never created.
     db.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(m_fileName, "/")) +
                        QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         throw EDatabaseError(messageOf(db.lastError()));
     checkWhole(db, fileSize);
@@ -84,7 +84,7 @@ void SqliteEngine::checkWhole(const QSqlDatabase &db, qint64 fileSize)
         throw EDatabaseError(QStringLiteral("database disk image is malformed")); // SQLite's words for it
 }
 
-void SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
+QString SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -99,21 +99,18 @@ void SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVecto
             key = query.value(0).toString();
         }
     }
+    QString identity;
     for (TableField &field : fields) {
         const QString type = types.value(field.name);
         field.kind = kindOf(type);
-        // A single INTEGER PRIMARY KEY is the rowid itself: SQLite assigns it.
+        // A single INTEGER PRIMARY KEY is the rowid itself, under the key's own name.
         field.readOnly =
             keyColumns == 1 && field.name == key && type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        if (field.readOnly && identity.isEmpty())
+            identity = quotedIdentifier(field.name);
     }
-}
-
-QString SqliteEngine::rowIdentity(const QVector<TableField> &fields) const
-{
-    for (const TableField &field : fields) {
-        if (field.readOnly)
-            return quotedIdentifier(field.name); // the rowid under the key's own name
-    }
+    if (!identity.isEmpty())
+        return identity;
     for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
         const QString name = QString::fromLatin1(candidate);
         const bool shadowed = std::any_of(fields.begin(), fields.end(), [&](const TableField &field) {
@@ -144,17 +141,6 @@ bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
     query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     const bool written = query.exec(QStringLiteral("DELETE FROM %1 WHERE 0").arg(quotedIdentifier(table))) ||
                          query.lastError().nativeErrorCode() == QLatin1String("5"); // SQLITE_BUSY
-    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs));
+    query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
     return written;
-}
-
-QString SqliteEngine::beginWrite() const
-{
-    // Takes the file's write lock at once, waiting out another program's lock for the busy timeout.
-    return QStringLiteral("BEGIN IMMEDIATE");
-}
-
-QVariant SqliteEngine::insertedRow(QSqlQuery &insert)
-{
-    return insert.lastInsertId();
 }

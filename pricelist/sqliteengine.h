@@ -10,17 +10,12 @@ public:
     // list cannot exist at all.
     explicit SqliteEngine(const QString &fileName);
 
-    QString fileName() const { return m_fileName; }
-    // How long a write waits for another program's lock before it is refused.
-    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
-
     QSqlDatabase connect(const QString &connectionName) override;
-    void describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
-    QString rowIdentity(const QVector<TableField> &fields) const override;
-    QString selectColumn(const TableField &field) const override;
+    QString describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
-    QString beginWrite() const override;
-    QVariant insertedRow(QSqlQuery &insert) override;
+    QString selectColumn(const TableField &field) const override;
+    // Takes the file's write lock at once, waiting out another program's lock for the busy timeout.
+    QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
 
     // SQLite's own check of the file's structure, and that the file holds whole pages, as
     // SQLite always writes it: a file cut short or overwritten raises EDatabaseError with
@@ -29,5 +24,4 @@ public:
 
 private:
     QString m_fileName;
-    int m_busyTimeoutMs = 2000;
 };

@@ -1,7 +1,6 @@
 #include "table.h"
 
 #include "errors.h"
-#include "sqlstatement.h"
 #include "tableengine.h"
 
 #include <QSqlError>
@@ -11,6 +10,43 @@
 #include <algorithm>
 #include <utility>
 
+bool TableField::acceptsChar(QChar c) const
+{
+    if (kind == Text || kind == Any || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+        c == QLatin1Char('-'))
+        return true;
+    return kind != Integer && (c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E'));
+}
+
+QVariant TableField::fromText(const QString &text) const
+{
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    if (const qint64 number = text.toLongLong(&ok); ok && (kind == Integer || kind == Numeric))
+        return QVariant(number);
+    if (const double real = text.toDouble(&ok); ok && (kind == Real || kind == Numeric))
+        return QVariant(real);
+    return QVariant(text);
+}
+
+QString TableField::text(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+// The texts of the row read before. A text equal to the one above it in the same column
+// shares its string: a price list repeats its categories and kinds row after row.
+struct Table::TextCache {
+    explicit TextCache(int columns) : bytes(size_t(columns)), values(size_t(columns)) {}
+    std::vector<QByteArray> bytes;
+    std::vector<QVariant> values;
+};
+
 Table::Table(QObject *parent) : QObject(parent) {}
 
 Table::~Table()
@@ -18,18 +54,12 @@ Table::~Table()
     // A change not yet written is discarded; nobody is told any more.
     const QSignalBlocker blocker(this);
     close();
-    discardConnection();
 }
 
 void Table::setEngine(std::unique_ptr<TableEngine> engine)
 {
     close();
     m_engine = std::move(engine);
-}
-
-bool Table::modified() const
-{
-    return m_changed.contains(true);
 }
 
 int Table::findField(const QString &name) const
@@ -45,21 +75,20 @@ QVariant Table::value(int row, int field) const
 {
     if (row < 0 || row >= recordCount() || field < 0 || field >= m_fields.size())
         return QVariant();
-    if (row == m_current && (m_state == Edit || m_state == Insert))
+    if (row == m_current && editing())
         return m_buffer.value(field);
-    return m_values[size_t(row) * size_t(m_fields.size()) + size_t(field)];
+    return m_values[size_t(row * m_width + field)];
 }
 
 Table::Row Table::rowAt(int row) const
 {
-    const auto first = m_values.begin() + std::ptrdiff_t(row) * m_fields.size();
-    return Row{m_keys[size_t(row)], QVector<QVariant>(first, first + m_fields.size())};
+    const auto first = m_values.begin() + row * m_width;
+    return Row(first, first + m_width);
 }
 
 void Table::storeRow(int row, const Row &values)
 {
-    m_keys[size_t(row)] = values.key;
-    std::copy(values.values.begin(), values.values.end(), m_values.begin() + std::ptrdiff_t(row) * m_fields.size());
+    std::copy(values.begin(), values.end(), m_values.begin() + row * m_width);
 }
 
 void Table::checkActive() const
@@ -87,33 +116,27 @@ void Table::discardConnection()
 QString Table::selectFrom() const
 {
     QStringList columns;
-    if (m_identityField < 0)
-        columns << m_identity;
     for (const TableField &field : m_fields)
         columns << m_engine->selectColumn(field);
+    if (m_keyColumn == m_fields.size())
+        columns << m_identity;
     return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_tableName));
 }
 
-void Table::readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache *cache) const
+void Table::readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const
 {
-    const int offset = m_identityField < 0 ? 1 : 0;
-    const int n = int(m_fields.size());
-    for (int i = 0; i < n; ++i) {
-        QVariant value = query.value(i + offset);
-        if (value.typeId() == QMetaType::QByteArray && m_fields[i].kind == TableField::Text) {
+    for (int i = 0; i < m_width; ++i) {
+        QVariant value = query.value(i);
+        if (value.typeId() == QMetaType::QByteArray && i < m_fields.size() && m_fields[i].kind == TableField::Text) {
             const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
-            if (!cache) {
-                value = QString::fromUtf8(bytes);
-            } else if (cache->values[size_t(i)].isValid() && cache->bytes[size_t(i)] == bytes) {
-                value = cache->values[size_t(i)];
-            } else {
-                cache->bytes[size_t(i)] = bytes;
-                value = cache->values[size_t(i)] = QString::fromUtf8(bytes);
+            if (!cache.values[i].isValid() || cache.bytes[i] != bytes) {
+                cache.bytes[i] = bytes;
+                cache.values[i] = QString::fromUtf8(bytes);
             }
+            value = cache.values[i];
         }
-        values[i] = std::move(value);
+        row[i] = std::move(value);
     }
-    key = m_identityField < 0 ? query.value(0) : values[m_identityField];
 }
 
 void Table::open()
@@ -123,43 +146,35 @@ void Table::open()
     if (!m_engine)
         throw EDatabaseError(QStringLiteral("The table has no database"));
     static int serial = 0;
-    const QObject *owner = parent();
-    m_connectionName =
-        QStringLiteral("%1.%2#%3").arg(owner ? owner->objectName() : QString(), objectName()).arg(++serial);
-    std::vector<QVariant> keys;
+    m_connectionName = QStringLiteral("pricelist#%1").arg(++serial);
     std::vector<QVariant> values;
     try {
         m_db = m_engine->connect(m_connectionName);
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
         // The columns as the table spells them; no table "1" fails here, in the database's words.
-        runStatement(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedIdentifier(m_tableName)));
+        const QString table = quotedIdentifier(m_tableName);
+        runStatement(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
         const QSqlRecord record = query.record();
         m_fields.clear();
         for (int i = 0; i < record.count(); ++i)
             m_fields.append(TableField{record.fieldName(i)});
-        m_engine->describe(m_db, m_tableName, m_fields);
-        m_identity = m_engine->rowIdentity(m_fields);
-        m_identityField = -1;
+        m_identity = m_engine->describe(m_db, m_tableName, m_fields);
+        m_keyColumn = int(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i) {
             if (quotedIdentifier(m_fields[i].name) == m_identity)
-                m_identityField = i;
+                m_keyColumn = i;
         }
+        m_width = int(m_fields.size()) + (m_keyColumn == m_fields.size() ? 1 : 0);
 
-        // All rows in one pass. A text equal to the one the row above has in the same column
-        // shares its string: a price list repeats its categories and kinds row after row.
-        runStatement(query, QStringLiteral("SELECT count(*) FROM %1").arg(quotedIdentifier(m_tableName)));
-        const size_t expected = query.next() ? size_t(query.value(0).toLongLong()) : 0;
-        keys.reserve(expected);
-        values.reserve(expected * size_t(m_fields.size()));
-        const QString order = m_engine->readOrder(m_identity);
+        runStatement(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(m_width));
+        const QString order = m_engine->readOrder();
         runStatement(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
-        TextCache cache{std::vector<QByteArray>(size_t(m_fields.size())),
-                        std::vector<QVariant>(size_t(m_fields.size()))};
+        TextCache cache(m_width);
         while (query.next()) {
-            keys.emplace_back();
-            values.resize(values.size() + size_t(m_fields.size()));
-            readRow(query, keys.back(), &*(values.end() - m_fields.size()), &cache);
+            values.resize(values.size() + size_t(m_width));
+            readRow(query, &*(values.end() - m_width), cache);
         }
         if (query.lastError().isValid())
             throw EDatabaseError(messageOf(query.lastError()));
@@ -175,10 +190,9 @@ void Table::open()
     m_state = Browse;
     m_current = -1;
     emit fieldsChanged();
-    if (!keys.empty()) {
-        const int last = int(keys.size()) - 1;
+    if (!values.empty()) {
+        const int last = int(values.size()) / m_width - 1;
         emit rowsAboutToBeInserted(0, last);
-        m_keys.swap(keys);
         m_values.swap(values);
         m_current = 0;
         emit rowsInserted(0, last);
@@ -194,15 +208,13 @@ void Table::close()
     m_unsureKey = QVariant();
     m_buffer.clear();
     m_changed.clear();
-    if (!m_values.empty()) {
+    if (!isEmpty()) {
         const int last = recordCount() - 1;
         emit rowsAboutToBeRemoved(0, last);
-        m_keys.clear();
         m_values.clear();
         m_current = -1;
         emit rowsRemoved(0, last);
     }
-    m_current = -1;
     m_state = Inactive;
     m_fields.clear();
     m_canModify = false;
@@ -212,26 +224,17 @@ void Table::close()
     emit currentChanged();
 }
 
-void Table::setCurrent(int row)
-{
-    const int target = isEmpty() ? -1 : std::clamp(row, 0, recordCount() - 1);
-    if (target == m_current)
-        return;
-    m_current = target;
-    emit currentChanged();
-}
-
 void Table::edit()
 {
     checkActive();
-    if (m_state == Edit || m_state == Insert)
+    if (editing())
         return;
     checkCanModify();
     if (isEmpty()) {
         insert();
         return;
     }
-    m_buffer = rowAt(m_current).values;
+    m_buffer = rowAt(m_current);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_state = Edit;
     emit stateChanged();
@@ -245,9 +248,8 @@ void Table::insert(bool atEnd)
     checkBrowseMode();
     const int at = atEnd ? recordCount() : std::max(m_current, 0);
     emit rowsAboutToBeInserted(at, at);
-    m_keys.insert(m_keys.begin() + at, QVariant());
-    m_values.insert(m_values.begin() + std::ptrdiff_t(at) * m_fields.size(), size_t(m_fields.size()), QVariant());
-    m_buffer = QVector<QVariant>(m_fields.size());
+    m_values.insert(m_values.begin() + at * m_width, size_t(m_width), QVariant());
+    m_buffer = Row(m_width);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_current = at;
     m_state = Insert;
@@ -259,7 +261,7 @@ void Table::insert(bool atEnd)
 void Table::setText(int field, const QString &text)
 {
     checkActive();
-    if (m_state != Edit && m_state != Insert)
+    if (!editing())
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     if (field < 0 || field >= m_fields.size())
         throw EDatabaseError(QStringLiteral("Field index out of range"));
@@ -272,7 +274,7 @@ void Table::setText(int field, const QString &text)
 
 void Table::checkBrowseMode()
 {
-    if (m_state != Edit && m_state != Insert)
+    if (!editing())
         return;
     if (modified())
         post();
@@ -287,15 +289,19 @@ void Table::moveTo(int row)
     if (m_state == Insert && !modified() && row > m_current)
         --row;
     checkBrowseMode();
-    setCurrent(row);
+    const int target = isEmpty() ? -1 : std::clamp(row, 0, recordCount() - 1);
+    if (target != m_current) {
+        m_current = target;
+        emit currentChanged();
+    }
 }
 
 void Table::post()
 {
     checkActive();
-    if (m_state != Edit && m_state != Insert)
+    if (!editing())
         return;
-    storeRow(m_current, m_state == Edit ? writeUpdate() : writeInsert());
+    storeRow(m_current, writeRow());
     endEdit();
 }
 
@@ -327,19 +333,18 @@ void Table::remove()
     if (isEmpty())
         return;
     checkCanModify();
-    writeDelete();
+    write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
+          {rowAt(m_current)[m_keyColumn]}, nullptr);
     dropCurrentRow();
 }
 
-// Takes the current row out of the copy and goes back to browsing on the row after it.
 void Table::dropCurrentRow()
 {
     m_unsureKey = QVariant();
     const int at = m_current;
     emit rowsAboutToBeRemoved(at, at);
-    m_keys.erase(m_keys.begin() + at);
-    const auto first = m_values.begin() + std::ptrdiff_t(at) * m_fields.size();
-    m_values.erase(first, first + m_fields.size());
+    const auto first = m_values.begin() + at * m_width;
+    m_values.erase(first, first + m_width);
     m_buffer.clear();
     m_changed.clear();
     m_state = Browse;
@@ -351,59 +356,15 @@ void Table::dropCurrentRow()
 
 // ---- writing -----------------------------------------------------------------------------
 
-// One write: nothing counts as written before COMMIT; a write left unfinished is rolled back.
-// The engine first makes sure the connection can take the write.
-class Table::Transaction
-{
-public:
-    Transaction(QSqlDatabase &db, TableEngine &engine) : m_db(db)
-    {
-        engine.reconnect(db);
-        QSqlQuery query(m_db);
-        runStatement(query, engine.beginWrite());
-    }
-    ~Transaction() { rollback(); }
-    void commit()
-    {
-        QSqlQuery query(m_db);
-        runStatement(query, QStringLiteral("COMMIT"));
-        m_done = true;
-    }
-    // Runs one statement of the write. A refused statement ends the transaction before the
-    // statement itself goes: a server refuses even to let a statement go inside a
-    // transaction that a refusal has spoiled.
-    void run(QSqlQuery &query, const QString &sql, const QVariantList &binds)
-    {
-        try {
-            runStatement(query, sql, binds);
-        } catch (const EDatabaseError &) {
-            rollback();
-            throw;
-        }
-    }
-
-private:
-    void rollback()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        QSqlQuery query(m_db);
-        query.exec(QStringLiteral("ROLLBACK"));
-    }
-
-    QSqlDatabase m_db;
-    bool m_done = false;
-};
-
 bool Table::readBack(Row &row) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row.key});
+    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row[m_keyColumn]});
     if (!query.next())
         return false;
-    readRow(query, row.key, row.values.data());
+    TextCache cache(m_width);
+    readRow(query, row.data(), cache);
     return true;
 }
 
@@ -416,121 +377,86 @@ bool Table::earlierWriteLanded()
     if (!m_unsureKey.isValid())
         return false;
     m_engine->reconnect(m_db);
-    Row landed;
-    landed.key = m_unsureKey;
-    landed.values = QVector<QVariant>(m_fields.size());
+    Row landed(m_width);
+    landed[m_keyColumn] = m_unsureKey;
     const bool found = readBack(landed);
     m_unsureKey = QVariant();
     if (!found)
         return false;
     QVector<bool> typedSince(m_changed.size());
     for (int c = 0; c < m_changed.size(); ++c) {
-        typedSince[c] = m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]);
+        typedSince[c] = m_changed[c] && TableField::text(landed[c]) != TableField::text(m_buffer[c]);
         if (typedSince[c] && m_state == Edit)
             return false; // a changed value is not there: the change did not land
     }
-    // In: the row stands as the table holds it, and what was typed since is a change to it.
     storeRow(m_current, landed);
     m_changed = typedSince;
     return true;
 }
 
-void Table::commitWrite(Transaction &transaction, Row &written)
+Table::Row Table::writeRow()
 {
-    readBack(written);
-    try {
-        transaction.commit();
-    } catch (const EDatabaseError &) {
-        // The COMMIT may have landed where the connection broke with it: the next write
-        // looks first.
-        if (m_engine->connectionLost(m_db) && written.key.isValid())
-            m_unsureKey = written.key;
-        throw;
-    }
-}
-
-Table::Row Table::writeUpdate()
-{
-    earlierWriteLanded();
+    const bool update = earlierWriteLanded() || m_state == Edit;
     const Row old = rowAt(m_current);
-    QStringList assignments;
+    QStringList names;
     QStringList unchanged;
     QVariantList binds;
     QVariantList oldValues;
     for (int c = 0; c < m_changed.size(); ++c) {
         if (!m_changed[c])
             continue;
-        assignments << quotedIdentifier(m_fields[c].name) + QStringLiteral(" = ?");
+        const QString name = quotedIdentifier(m_fields[c].name);
+        names << (update ? name + QStringLiteral(" = ?") : name);
         binds << m_buffer[c];
         // Optimistic locking: the changed columns must still hold what was read.
-        unchanged << quotedIdentifier(m_fields[c].name) + QStringLiteral(" IS NOT DISTINCT FROM ?");
-        oldValues << old.values[c];
+        unchanged << name + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        oldValues << old[c];
     }
-    if (assignments.isEmpty())
+    if (update && names.isEmpty())
         return old;
-    binds << old.key << oldValues;
-
-    Transaction transaction(m_db, *m_engine);
-    {
-        QSqlQuery query(m_db);
-        transaction.run(query,
-                        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                            .arg(quotedIdentifier(m_tableName), assignments.join(QStringLiteral(", ")), m_identity,
-                                 unchanged.join(QStringLiteral(" AND "))),
-                        binds);
-        if (query.numRowsAffected() == 0)
-            throw EDatabaseError(QStringLiteral(
-                "Row cannot be located for updating. Some values may have been changed since it was last read."));
-    }
-    Row written = old;
-    for (int c = 0; c < m_changed.size(); ++c) {
-        if (m_changed[c])
-            written.values[c] = m_buffer[c];
-    }
-    commitWrite(transaction, written);
+    const QString table = quotedIdentifier(m_tableName);
+    const QString comma = QStringLiteral(", ");
+    const QString sql = update ? QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                                     .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")))
+                        : names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(table, names.join(comma),
+                                                     QStringList(names.size(), QStringLiteral("?")).join(comma));
+    if (update)
+        binds << old[m_keyColumn] << oldValues;
+    Row written = m_buffer;
+    write(sql + QStringLiteral(" RETURNING ") + m_identity, binds, &written);
     return written;
 }
 
-Table::Row Table::writeInsert()
+void Table::write(const QString &sql, const QVariantList &binds, Row *written)
 {
-    if (earlierWriteLanded())
-        return writeUpdate();
-    QStringList names;
-    QStringList marks;
-    QVariantList binds;
-    for (int c = 0; c < m_changed.size(); ++c) {
-        if (!m_changed[c])
-            continue;
-        names << quotedIdentifier(m_fields[c].name);
-        marks << QStringLiteral("?");
-        binds << m_buffer[c];
+    m_engine->reconnect(m_db);
+    QSqlQuery query(m_db);
+    runStatement(query, m_engine->beginWrite());
+    // Nothing counts as written before COMMIT. A refused statement ends the transaction
+    // before the statement itself goes: a server lets no statement go inside a transaction
+    // that a refusal has spoiled.
+    try {
+        runStatement(query, sql, binds);
+        const QVariant key = query.next() ? query.value(0) : QVariant();
+        query.finish();
+        if (written) {
+            if (!key.isValid())
+                throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
+                                                    "changed since it was last read."));
+            (*written)[m_keyColumn] = key;
+            readBack(*written);
+        }
+        if (!query.exec(QStringLiteral("COMMIT"))) {
+            // The COMMIT may have landed where the connection broke with it: the next write
+            // looks first.
+            if (written && m_engine->connectionLost(m_db))
+                m_unsureKey = key;
+            throw EDatabaseError(messageOf(query.lastError()));
+        }
+    } catch (...) {
+        m_db.rollback();
+        throw;
     }
-
-    Transaction transaction(m_db, *m_engine);
-    Row written;
-    written.values = m_buffer;
-    {
-        QSqlQuery query(m_db);
-        const QString sql = names.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedIdentifier(m_tableName))
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(quotedIdentifier(m_tableName), names.join(QStringLiteral(", ")),
-                                           marks.join(QStringLiteral(", ")));
-        transaction.run(query, sql + m_engine->insertReturning(m_identity), binds);
-        written.key = m_engine->insertedRow(query);
-    }
-    commitWrite(transaction, written);
-    return written;
-}
-
-void Table::writeDelete()
-{
-    Transaction transaction(m_db, *m_engine);
-    {
-        QSqlQuery query(m_db);
-        transaction.run(query,
-                        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
-                        {m_keys[size_t(m_current)]});
-    }
-    transaction.commit();
 }

@@ -1,16 +1,29 @@
 #pragma once
 
-#include "tablefield.h"
+#include "table.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 
+#include <memory>
+
+class QSqlError;
 class QSqlQuery;
 
-// What differs between the database engines that can hold the price list. The table above
-// reads and writes every engine with the same statements (identifiers quoted, values bound);
-// only these few things are the engine's own.
+// An identifier in double quotes, as standard SQL writes it. Written here, not taken from the
+// driver: Qt's escapeIdentifier() leaves a name holding brackets or starting with a quote as
+// it is, and splits a name at its dots.
+QString quotedIdentifier(const QString &identifier);
+// The database's own words for an error (only the first line of a server's), else the driver's.
+QString messageOf(const QSqlError &error);
+// Prepares the statement, binds the values in order and runs it (one without values runs as it
+// stands); raises EDatabaseError with the database's message when it is refused.
+void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &binds = {});
+
+// What differs between the database engines that can hold the price list. The table reads
+// and writes every engine with the same statements (identifiers quoted, values bound).
 class TableEngine
 {
 public:
@@ -19,30 +32,24 @@ public:
     // Opens a connection of its own under that name, never creating the database, and makes
     // sure the database is whole; raises EDatabaseError with the engine's message.
     virtual QSqlDatabase connect(const QString &connectionName) = 0;
-    // Gives the table's columns (named as the table spells them) their kinds and marks the
-    // ones whose values the database assigns.
-    virtual void describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) = 0;
-    // An expression naming a row for as long as it exists, used to find the row again: the
-    // table's key column where it has one the database assigns, else the engine's own row name.
-    virtual QString rowIdentity(const QVector<TableField> &fields) const = 0;
-    // The expression that reads a column. A text may come as its UTF-8 bytes, which the
-    // table decodes.
-    virtual QString selectColumn(const TableField &field) const = 0;
+    // Gives the table's columns their kinds and marks the ones the database fills. Returns the
+    // expression naming a row for as long as it exists: a key column, else the engine's own.
+    virtual QString describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) = 0;
     // Whether the connection may change the table at all.
     virtual bool canWrite(const QSqlDatabase &db, const QString &table) = 0;
-    // The order the rows are read in when the table opens, after "ORDER BY"; empty for the
-    // order the database keeps them in.
-    virtual QString readOrder(const QString & /*identity*/) const { return QString(); }
-    // Before each write: makes sure the connection can take it (a connection that a server
-    // going away broke is opened again); raises EDatabaseError where it cannot.
+    // The expression reading a column; a text may come as its UTF-8 bytes.
+    virtual QString selectColumn(const TableField &field) const { return quotedIdentifier(field.name); }
+    // What follows "ORDER BY" when the table is read; empty for the database's own order.
+    virtual QString readOrder() const { return QString(); }
+    virtual QString beginWrite() const { return QStringLiteral("BEGIN"); }
+    // Before each write: opens a broken connection again; raises EDatabaseError where it cannot.
     virtual void reconnect(QSqlDatabase & /*db*/) {}
     // After a refused COMMIT: whether the connection broke with it, so that the database may
     // have taken the write without the answer coming back.
     virtual bool connectionLost(const QSqlDatabase & /*db*/) const { return false; }
-    // The statement that begins a write transaction.
-    virtual QString beginWrite() const = 0;
-    // What follows an INSERT so that it gives the row it made ("RETURNING ..."), if anything.
-    virtual QString insertReturning(const QString & /*identity*/) const { return QString(); }
-    // The identity of the row that the INSERT just run has made.
-    virtual QVariant insertedRow(QSqlQuery &insert) = 0;
 };
+
+// The engine the settings file of the working directory names (databasesettings.h): the
+// file "tavum.mdb" by default. A refused settings file gives an engine whose opening reports
+// what is wrong with the file, so that the table stays closed.
+std::unique_ptr<TableEngine> priceListEngine();

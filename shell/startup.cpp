@@ -13,6 +13,7 @@
 #include "Unit8.h"
 #include "Unit9.h"
 #include "accessibility.h"
+#include "application.h"
 #include "errors.h"
 #include "guard.h"
 #include "pictures.h"
@@ -65,9 +66,11 @@ StartupInputBlocker *inputBlocker = nullptr;
 // are through, in the order the screens were built; a screen that cannot be built at all
 // stops the building, and start-up ends with it after the boxes of the screens before it.
 struct Building {
+    bool fontsRegistered = false;
     int next = 2;
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
+    bool described = false;
     // Screens and tab pages painted off screen so far (see rehearseNextPaint).
     int rehearsed = 0;
 };
@@ -171,14 +174,27 @@ bool rehearseNextPaint()
     return false;
 }
 
-// Between the animation's frames: the screens first, then their rehearsed paints.
+// Between the animation's frames: the salon's fonts, the screens, their names for screen
+// readers, then their rehearsed paints.
 bool workBetweenFrames()
 {
+    if (!building.fontsRegistered) {
+        registerSalonFonts();
+        building.fontsRegistered = true;
+        return true;
+    }
     if (!building.failure && building.next <= 12) {
         buildNextScreen();
         return true;
     }
-    return !building.failure && rehearseNextPaint();
+    if (building.failure)
+        return false;
+    if (!building.described) {
+        describeScreens();
+        building.described = true;
+        return true;
+    }
+    return rehearseNextPaint();
 }
 
 QString exceptionClassName()
@@ -231,9 +247,12 @@ void createScreens()
         Form1->FormCreate();
     });
     Form1->betweenFrames = nullptr;
+    // What the animation left undone (all of it when there was none).
+    registerSalonFonts();
     while (buildNextScreen()) {
     }
-    describeScreens();
+    if (!building.described)
+        describeScreens();
     for (const std::exception_ptr &error : building.held)
         guarded([&error] { std::rethrow_exception(error); });
     building.held.clear();
