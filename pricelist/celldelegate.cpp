@@ -2,16 +2,18 @@
 
 #include "datasource.h"
 #include "dbgrid.h"
+#include "guard.h"
 #include "table.h"
 
+#include <QLineEdit>
 #include <QPainter>
 
 CellDelegate::CellDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const bool current =
-        m_grid->hasFocus() && index.row() == m_grid->currentRowIndex() && index.column() == m_grid->selectedColumn();
+    // The view marks its current cell while it has the focus.
+    const bool current = option.state & QStyle::State_HasFocus;
     const QPalette &palette = m_grid->palette();
     painter->save();
     painter->fillRect(option.rect, current ? palette.color(QPalette::Highlight) : m_grid->cellColor());
@@ -19,4 +21,60 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->setPen(current ? palette.color(QPalette::HighlightedText) : m_grid->cellTextColor());
     painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
+}
+
+QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *editor = new QLineEdit(parent);
+    editor->setObjectName(QStringLiteral("cellEditor"));
+    editor->setFrame(false);
+    editor->setAlignment(Qt::AlignCenter);
+    editor->setFont(m_grid->cellFont());
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Base, m_grid->cellColor());
+    palette.setColor(QPalette::Text, m_grid->cellTextColor());
+    editor->setPalette(palette);
+    editor->setReadOnly(!m_grid->canEditCell());
+    // The first change of a cell puts the row into editing; where it cannot, the change is
+    // not kept.
+    QObject::connect(editor, &QLineEdit::textEdited, editor, guard([this, editor] {
+                         if (!m_grid->dataSource() || !m_grid->dataSource()->edit())
+                             editor->setModified(false);
+                     }));
+    m_editor = editor;
+    return editor;
+}
+
+void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    // The typing stays in the editor until it is put into the row.
+    auto *line = static_cast<QLineEdit *>(editor);
+    if (!line->isModified())
+        line->setText(index.data(Qt::EditRole).toString());
+}
+
+void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    auto *line = static_cast<QLineEdit *>(editor);
+    if (!line->isModified())
+        return;
+    // The view puts the typing into the row as its cursor leaves the cell; the grid before it
+    // writes the row, and on Enter.
+    guarded([&] {
+        model->setData(index, line->text());
+        line->setModified(false);
+    });
+}
+
+void CellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+bool CellDelegate::eventFilter(QObject *, QEvent *event)
+{
+    // The editor's keys, Tab included, go to the grid first. The delegate's own handling of
+    // the editor stays out: it would close the editor with its typing when the focus leaves
+    // the screen, and its Tab, Enter and Esc are not the grid's.
+    return event->type() == QEvent::KeyPress && m_grid->editorKey(static_cast<QKeyEvent *>(event));
 }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class DBGrid;
+class QLineEdit;
 
-// A cell: its text centred in the grid's cell font and colours; the current cell in the
+// A cell: its text centred in the grid's cell font and colours, the current cell in the
 // highlight colours while the grid has the focus (the grid selects nothing, so the style's
-// selection cannot show it).
+// selection cannot show it); and its editor, a line edit in the same font and colours.
 class CellDelegate : public QStyledItemDelegate
 {
 public:
     explicit CellDelegate(DBGrid *grid);
+    // The editor last made; it is open while it is visible.
+    QLineEdit *editor() const { return m_editor; }
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     DBGrid *m_grid;
+    mutable QPointer<QLineEdit> m_editor;
 };

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Where the price list's table lives, from the optional settings file "kiosk.ini" of the
-// working directory:
+// Where the price list lives, from the optional settings file "kiosk.ini" of the working
+// directory:
 //
 //     [database]
 //     engine = postgresql          ; or sqlite, the default: the file "tavum.mdb"
@@ -17,8 +17,8 @@ struct DatabaseSettings {
     Engine engine = File;
     // The libpq connection string (keyword=value pairs or a postgresql:// address).
     QString connection;
-    // Not empty when the settings file is refused: what is wrong, naming the file and,
-    // where it is known, the line. The price list then stays closed.
+    // Why the settings file is refused, naming the file and the line where it is known; the
+    // price list then stays closed.
     QString error;
 };
 

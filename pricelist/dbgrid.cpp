@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -34,15 +35,12 @@ bool atEdge(const QLineEdit *editor, bool left)
 
 } // namespace
 
-// ---- the grid ------------------------------------------------------------------------------
-
-DBGrid::DBGrid(QWidget *parent)
-    : QTableView(parent), m_model(new DBGridModel(this)), m_editor(new QLineEdit(viewport()))
+DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(this)), m_delegate(new CellDelegate(this))
 {
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setModel(m_model);
-    setItemDelegate(new CellDelegate(this));
+    setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(true);
@@ -52,43 +50,27 @@ DBGrid::DBGrid(QWidget *parent)
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     m_look.cellFont = font();
     m_look.titleFont = font();
-
-    // One cell editor for the grid's life: it keeps a cell's typing while the screen is away.
-    m_editor->setObjectName(QStringLiteral("cellEditor"));
-    m_editor->setFrame(false);
-    m_editor->setAlignment(Qt::AlignCenter);
-    m_editor->hide();
-    m_editor->installEventFilter(this);
-    connect(m_editor, &QLineEdit::textEdited, this, &DBGrid::editorTextEdited);
-
-    const QList<QAbstractButton *> buttons = findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!buttons.isEmpty()) {
-        m_corner = buttons.first();
+    // The corner above the indicator column, a raised cell in the face colour.
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
         m_corner->installEventFilter(this);
-    }
-    updateSizes();
 }
 
 DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSource(DataSource *source)
 {
-    if (m_source)
-        m_source->disconnect(this);
-    if (Table *old = table())
-        old->disconnect(this);
     m_source = source;
     Table *t = table();
     m_model->setTable(t);
     if (t) {
-        // The model repaints the titles when the fields change.
-        connect(t, &Table::stateChanged, this, &DBGrid::syncCurrent);
-        connect(t, &Table::currentChanged, this, &DBGrid::syncCurrent);
-        connect(t, &Table::fieldsChanged, this, &DBGrid::syncCurrent);
+        // The model repaints the cells and titles when the rows or fields change.
+        const auto sync = [this] { syncCurrent(selectedColumn()); };
+        connect(t, &Table::stateChanged, this, sync);
+        connect(t, &Table::currentChanged, this, sync);
+        connect(t, &Table::fieldsChanged, this, sync);
     }
-    if (m_source)
-        connect(m_source, &DataSource::dataSetChanged, this, [this] { setDataSource(m_source); });
-    syncCurrent();
+    syncCurrent(selectedColumn());
 }
 
 Table *DBGrid::table() const
@@ -105,12 +87,9 @@ void DBGrid::addColumn(const QString &fieldName, int width)
 void DBGrid::setLook(const Look &look)
 {
     m_look = look;
-    m_editor->setFont(look.cellFont);
-    QPalette palette = m_editor->palette();
-    palette.setColor(QPalette::Base, look.cellColor);
-    palette.setColor(QPalette::Text, look.cellText);
-    m_editor->setPalette(palette);
-    updateSizes();
+    verticalHeader()->setDefaultSectionSize(rowPitch());
+    horizontalHeader()->setFixedHeight(titlePitch());
+    updateGeometries();
     viewport()->update();
     horizontalHeader()->viewport()->update();
 }
@@ -126,24 +105,20 @@ int DBGrid::titlePitch() const
     return QFontMetrics(m_look.titleFont).height() + 4 + (showGrid() ? 1 : 0);
 }
 
-void DBGrid::updateSizes()
-{
-    verticalHeader()->setDefaultSectionSize(rowPitch());
-    horizontalHeader()->setFixedHeight(titlePitch());
-    updateGeometries();
-}
-
-void DBGrid::changeEvent(QEvent *event)
-{
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        updateSizes();
-}
-
 int DBGrid::currentRowIndex() const
 {
     const Table *t = table();
     return t && t->isActive() && t->recNo() >= 0 ? t->recNo() : 0;
+}
+
+QLineEdit *DBGrid::cellEditor() const
+{
+    return m_delegate->editor();
+}
+
+bool DBGrid::isEditing() const
+{
+    return cellEditor() && cellEditor()->isVisible();
 }
 
 DBGrid::Mark DBGrid::markOf(int row) const
@@ -157,40 +132,10 @@ DBGrid::Mark DBGrid::markOf(int row) const
 bool DBGrid::canEditCell() const
 {
     const Table *t = table();
-    return t && t->isActive() && t->canModify() && isTabStop(m_column);
-}
-
-bool DBGrid::isTabStop(int column) const
-{
-    const Table *t = table();
-    const int field = m_model->fieldOf(column);
-    return t && field >= 0 && !t->fields()[field].readOnly;
-}
-
-int DBGrid::columnBeside(int visual, int step, bool tabStopsOnly) const
-{
-    const QHeaderView *header = horizontalHeader();
-    for (int v = visual + step; v >= 0 && v < header->count(); v += step) {
-        const int logical = header->logicalIndex(v);
-        if (!tabStopsOnly || isTabStop(logical))
-            return logical;
-    }
-    return -1;
+    return t && t->isActive() && t->canModify() && m_model->isWritable(selectedColumn());
 }
 
 // ---- keys ----------------------------------------------------------------------------------
-
-bool DBGrid::event(QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QTableView::event(event);
-}
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
@@ -198,83 +143,110 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     guarded([&] {
         if (handleKey(event, false))
             return;
-        if (isTypedCharacter(event))
-            typeCharacter(event);
-        else
+        if (!isTypedCharacter(event)) {
             event->ignore();
+            return;
+        }
+        // Where the cell cannot be changed, typing changes nothing. The editor opens with its
+        // text all selected and takes the character in place of the text.
+        if (canEditCell() && !rejectCharacter(event->text().at(0)) && openCell(true))
+            QCoreApplication::sendEvent(cellEditor(), event);
     });
+}
+
+bool DBGrid::editorKey(QKeyEvent *event)
+{
+    bool consumed = true;
+    guarded([&] {
+        consumed = handleKey(event, true) ||
+                   (!cellEditor()->isReadOnly() && isTypedCharacter(event) && rejectCharacter(event->text().at(0)));
+    });
+    return consumed;
 }
 
 bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
 {
+    static const QHash<int, CursorAction> moves = {
+        {Qt::Key_Up, MoveUp},     {Qt::Key_Down, MoveDown},         {Qt::Key_PageUp, MovePageUp},
+        {Qt::Key_Home, MoveHome}, {Qt::Key_PageDown, MovePageDown}, {Qt::Key_End, MoveEnd},
+        {Qt::Key_Left, MoveLeft}, {Qt::Key_Right, MoveRight}};
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
-        return false;
     const bool control = modifiers & Qt::ControlModifier;
     const int key = event->key();
-    const bool end = key == Qt::Key_End;
-    const bool left = key == Qt::Key_Left;
-    const auto run = [this](auto &&action) {
-        // A closed table: the keys do nothing.
-        if (table() && table()->isActive())
-            action();
-        return true;
-    };
+    const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
+    const bool leftRight = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    // The editor keeps Home and End, and Left and Right until the caret is at the edge of its text.
+    if (fromEditor && ((homeEnd && !control) || (leftRight && !atEdge(cellEditor(), key == Qt::Key_Left))))
+        return false;
     switch (key) {
-    case Qt::Key_Up:
-        return run([this] { moveRowTo(currentRowIndex() - 1); });
-    case Qt::Key_Down:
-        return run([this] { nextRow(); });
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        const int rows = std::max(1, viewport()->height() / std::max(1, rowPitch())); // a page
-        const int page = key == Qt::Key_PageUp ? -rows : rows;
-        return run([this, page] { moveRowTo(currentRowIndex() + page); });
-    }
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (control)
-            return run([this, end] { moveRowTo(end ? table()->recordCount() - 1 : 0); });
-        if (fromEditor) // the editor keeps them for its text
-            return false;
-        return run([this, end] { moveColumnTo(columnBeside(end ? columnCount() : -1, end ? -1 : 1, false)); });
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // The editor keeps them until the caret is at the edge of its text.
-        if (fromEditor && !atEdge(m_editor, left))
-            return false;
-        return run([this, left] {
-            moveColumnTo(columnBeside(horizontalHeader()->visualIndex(m_column), left ? -1 : 1, false));
-        });
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        const bool forward = !(modifiers & Qt::ShiftModifier) && key == Qt::Key_Tab;
-        return run([this, forward] { tab(forward); });
-    }
+    case Qt::Key_Backtab:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return run([this] { enter(); });
     case Qt::Key_F2:
-        return run([this] {
-            if (!isEditing())
-                showEditor(true);
-        });
     case Qt::Key_Escape:
-        return run([this] { escape(); });
+        break;
     case Qt::Key_Insert:
-        return modifiers == Qt::NoModifier && run([this] { insertRow(); });
+        if (modifiers != Qt::NoModifier)
+            return false;
+        break;
     case Qt::Key_Delete:
-        return control && run([this] { deleteRow(); });
+        if (!control)
+            return false;
+        break;
     default:
-        return false;
+        if (!moves.contains(key))
+            return false;
     }
+    // A closed table: the keys do nothing.
+    Table *t = table();
+    if (!t || !t->isActive())
+        return true;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        tab(!(modifiers & Qt::ShiftModifier) && key == Qt::Key_Tab);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // In the editor, Enter puts the typed value into the row and closes it.
+        if (isEditing()) {
+            commitCell();
+            closeCell();
+            break;
+        }
+        Q_FALLTHROUGH();
+    case Qt::Key_F2:
+        if (!isEditing())
+            openCell(true);
+        break;
+    case Qt::Key_Escape:
+        escape();
+        break;
+    case Qt::Key_Insert:
+        insertRow();
+        break;
+    case Qt::Key_Delete:
+        deleteRow();
+        break;
+    default:
+        if (key == Qt::Key_Down && currentRowIndex() >= t->recordCount() - 1)
+            appendRow();
+        else if (homeEnd && control) // the first or last row, in the same column
+            goTo(currentIndex().siblingAtRow(key == Qt::Key_End ? t->recordCount() - 1 : 0), true);
+        else
+            goTo(moveCursor(moves.value(key), modifiers), !homeEnd && !leftRight);
+    }
+    return true;
 }
 
 bool DBGrid::rejectCharacter(QChar c)
 {
     const Table *t = table();
-    const int field = m_model->fieldOf(m_column);
+    const int field = m_model->fieldOf(selectedColumn());
     if (!t || field < 0 || t->fields()[field].acceptsChar(c))
         return false;
     QApplication::beep();
@@ -282,156 +254,114 @@ bool DBGrid::rejectCharacter(QChar c)
     return true;
 }
 
-void DBGrid::typeCharacter(QKeyEvent *event)
+bool DBGrid::openCell(bool selectAll)
 {
-    // Where the cell cannot be changed, typing changes nothing.
-    if (!canEditCell())
-        return;
-    if (rejectCharacter(event->text().at(0)))
-        return;
-    showEditor(true);
-    // The editor, its text all selected, takes the character in place of the text.
-    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
-                   ushort(event->count()));
-    QCoreApplication::sendEvent(m_editor, &copy);
-}
-
-void DBGrid::showEditor(bool selectAll)
-{
-    Table *t = table();
-    const int field = m_model->fieldOf(m_column);
-    if (!t || !t->isActive() || field < 0)
-        return;
-    if (!m_editor->isVisible()) {
-        m_editor->setText(TableField::text(t->value(currentRowIndex(), field)));
-        m_editorChanged = false;
-    }
-    m_editor->setReadOnly(!canEditCell());
-    const QModelIndex index = m_model->index(currentRowIndex(), m_column);
+    const QModelIndex index = currentIndex();
+    if (!isEditing() && !edit(index, AllEditTriggers, nullptr))
+        return false;
     scrollTo(index);
-    m_editor->setGeometry(visualRect(index));
-    m_editor->show();
-    m_editor->setFocus();
+    cellEditor()->setFocus();
     if (selectAll)
-        m_editor->selectAll();
+        cellEditor()->selectAll();
+    return true;
 }
 
-void DBGrid::hideEditor()
+void DBGrid::commitCell()
 {
-    m_editorChanged = false;
-    if (!m_editor->isVisible())
+    if (isEditing())
+        commitData(cellEditor());
+}
+
+void DBGrid::closeCell()
+{
+    if (isEditing())
+        closeEditor(cellEditor(), QAbstractItemDelegate::NoHint);
+}
+
+void DBGrid::goTo(const QModelIndex &cell, bool rowKey)
+{
+    if (!cell.isValid() || (!rowKey && cell == currentIndex()))
         return;
-    if (m_editor->hasFocus())
-        setFocus();
-    m_editor->hide();
+    commitCell();
+    if (rowKey || cell.row() != currentRowIndex())
+        table()->moveTo(cell.row());
+    settle(cell.column());
+}
+
+void DBGrid::settle(int column)
+{
+    closeCell();
+    syncCurrent(column);
+}
+
+void DBGrid::syncCurrent(int column)
+{
+    // Moving the view's cursor closes the editor of the cell it leaves.
+    const QModelIndex index = m_model->index(currentRowIndex(), column);
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        scrollTo(index);
+    }
     viewport()->update();
-}
-
-void DBGrid::settle()
-{
-    hideEditor();
-    syncCurrent();
-}
-
-void DBGrid::commitEditor()
-{
-    if (!m_editor->isVisible() || !m_editorChanged)
-        return;
-    Table *t = table();
-    const int field = m_model->fieldOf(m_column);
-    if (!t || field < 0 || !m_source || !m_source->edit())
-        return;
-    t->setText(field, m_editor->text());
-    m_editorChanged = false;
-}
-
-void DBGrid::editorTextEdited()
-{
-    // The first change of a cell puts the row into editing.
-    if (m_source && m_source->edit())
-        m_editorChanged = true;
+    verticalHeader()->viewport()->update();
 }
 
 void DBGrid::escape()
 {
-    Table *t = table();
-    if (m_editor->isVisible() && m_editorChanged) {
-        // First the typing in the cell is undone.
-        m_editor->setText(TableField::text(t->value(currentRowIndex(), m_model->fieldOf(m_column))));
-        hideEditor();
+    // First the typing in the cell is undone; then all changes of the row, and a new row
+    // disappears.
+    if (isEditing() && cellEditor()->isModified()) {
+        closeCell();
         return;
     }
-    // Then all changes of the row; a new row disappears.
-    t->cancel();
-    settle();
+    table()->cancel();
+    settle(selectedColumn());
 }
 
-void DBGrid::enter()
-{
-    if (isEditing()) {
-        commitEditor();
-        hideEditor();
-    } else {
-        showEditor(true);
-    }
-}
-
-bool DBGrid::nextRow()
+// Down on the last row, and Tab past its last cell: the row is written and a new one follows,
+// except after an untouched new row, or where the table cannot be changed.
+bool DBGrid::appendRow()
 {
     Table *t = table();
-    commitEditor();
-    const bool onLast = t->recNo() >= t->recordCount() - 1;
-    // An untouched new row on the last row stays: nothing is appended after it.
-    if (onLast && t->state() == Table::Insert && !t->modified())
+    commitCell();
+    if (t->state() == Table::Insert && !t->modified())
         return false;
-    // An untouched new row goes and the row below it is current.
-    t->moveTo(t->recNo() + 1);
-    if (onLast && !t->canModify()) {
-        syncCurrent();
+    t->checkBrowseMode();
+    if (!t->canModify())
         return false;
-    }
-    if (onLast)
-        t->append();
-    settle();
+    t->append();
+    settle(selectedColumn());
     return true;
-}
-
-void DBGrid::moveRowTo(int row)
-{
-    commitEditor();
-    table()->moveTo(row);
-    settle();
-}
-
-void DBGrid::moveColumnTo(int column)
-{
-    if (column < 0)
-        return;
-    commitEditor();
-    m_column = column;
-    settle();
 }
 
 // Tab skips the cells that cannot be edited; past the row's last (Shift: first) cell it goes
 // on at the first (last) cell of the next (previous) row.
 void DBGrid::tab(bool forward)
 {
-    commitEditor();
-    const int step = forward ? 1 : -1;
-    const int beside = columnBeside(horizontalHeader()->visualIndex(m_column), step, true);
+    commitCell();
+    const QHeaderView *header = horizontalHeader();
+    const auto tabStop = [&](int from) {
+        for (int v = from; v >= 0 && v < header->count(); v += forward ? 1 : -1) {
+            if (m_model->isWritable(header->logicalIndex(v)))
+                return header->logicalIndex(v);
+        }
+        return -1;
+    };
+    const int beside = tabStop(header->visualIndex(selectedColumn()) + (forward ? 1 : -1));
     if (beside >= 0) {
-        moveColumnTo(beside);
+        goTo(currentIndex().siblingAtColumn(beside), false);
         return;
     }
-    const int wrapped = columnBeside(forward ? -1 : columnCount(), step, true);
-    if (wrapped < 0 || (!forward && table()->recNo() <= 0))
+    const int wrapped = tabStop(forward ? 0 : header->count() - 1);
+    const int row = currentRowIndex();
+    if (wrapped < 0 || (!forward && row <= 0))
         return;
-    if (forward && !nextRow())
+    if (forward && row >= table()->recordCount() - 1) {
+        if (appendRow())
+            syncCurrent(wrapped);
         return;
-    if (!forward)
-        moveRowTo(currentRowIndex() - 1);
-    m_column = wrapped;
-    syncCurrent();
+    }
+    goTo(m_model->index(forward ? row + 1 : row - 1, wrapped), true);
 }
 
 void DBGrid::insertRow()
@@ -439,9 +369,9 @@ void DBGrid::insertRow()
     Table *t = table();
     if (!t->canModify())
         return;
-    commitEditor();
+    commitCell();
     t->insert();
-    settle();
+    settle(selectedColumn());
 }
 
 void DBGrid::deleteRow()
@@ -459,7 +389,24 @@ void DBGrid::deleteRow()
     if (box.exec() != QMessageBox::Ok)
         return;
     t->remove();
-    settle();
+    settle(selectedColumn());
+}
+
+void DBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    // The editor of a row that goes closes first, giving the focus back to the grid: the view
+    // would hide it where it stands, and the focus would go on from it as Tab does.
+    if (isEditing() && currentIndex().row() >= start && currentIndex().row() <= end)
+        closeCell();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // Typing reaches the grid as keys: the view would take an input method's text on a cell
+    // with an editor as a search that moves its cursor.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
@@ -467,69 +414,31 @@ void DBGrid::deleteRow()
 void DBGrid::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        guarded([&] { press(event->position().toPoint()); });
-}
-
-void DBGrid::press(const QPoint &pos)
-{
-    const QModelIndex index = indexAt(pos);
-    Table *t = table();
-    if (!index.isValid() || !t || !t->isActive())
+    if (event->button() != Qt::LeftButton)
         return;
-    if (index.row() == currentRowIndex() && index.column() == m_column) {
-        if (!isEditing()) {
-            showEditor(false);
-            m_editor->setCursorPosition(m_editor->cursorPositionAt(m_editor->mapFrom(viewport(), pos)));
+    guarded([&] {
+        const QPoint pos = event->position().toPoint();
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid() || !table() || !table()->isActive())
+            return;
+        if (index != currentIndex()) {
+            goTo(index, false);
+            return;
         }
-        return;
-    }
-    commitEditor();
-    if (index.row() != currentRowIndex())
-        t->moveTo(index.row());
-    m_column = index.column();
-    settle();
+        // A click on the current cell opens its editor, the caret where the click was.
+        if (!isEditing() && openCell(false))
+            cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
+    });
 }
 
-// ---- painting, geometry --------------------------------------------------------------------
-
-void DBGrid::updateEditorGeometries()
-{
-    QTableView::updateEditorGeometries();
-    if (m_editor && m_editor->isVisible())
-        m_editor->setGeometry(visualRect(m_model->index(currentRowIndex(), m_column)));
-}
+// ---- painting ------------------------------------------------------------------------------
 
 bool DBGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
-        // The editor's keys, Tab included, reach the grid first.
-        auto *key = static_cast<QKeyEvent *>(event);
-        bool consumed = true;
-        guarded([&] {
-            consumed = handleKey(key, true) ||
-                       (!m_editor->isReadOnly() && isTypedCharacter(key) && rejectCharacter(key->text().at(0)));
-        });
-        return consumed;
-    }
     if (watched == m_corner && event->type() == QEvent::Paint) {
         QPainter painter(m_corner);
         drawRaisedCell(&painter, m_corner->rect(), clBtnFace(), palette());
         return true;
     }
     return QTableView::eventFilter(watched, event);
-}
-
-void DBGrid::syncCurrent()
-{
-    if (m_column >= m_model->columnCount())
-        m_column = std::max(0, m_model->columnCount() - 1);
-    const QModelIndex index = m_model->index(currentRowIndex(), m_column);
-    if (selectionModel() && index.isValid()) {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        scrollTo(index);
-    }
-    updateEditorGeometries();
-    viewport()->update();
-    verticalHeader()->viewport()->update();
 }

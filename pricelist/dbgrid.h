@@ -2,13 +2,14 @@
 
 #include <QColor>
 #include <QFont>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTableView>
 
+class CellDelegate;
 class DataSource;
 class DBGridModel;
+class QLineEdit;
 class Table;
 
 // A data grid: the rows of a table under a title row, with an indicator column at the left
@@ -23,11 +24,11 @@ class Table;
 // Esc undoes the cell, then the row; Ctrl+Delete deletes after a confirmation. A refused
 // write is shown in the error box by the key or click that caused it, and nothing moves.
 //
-// Qt's view carries the rows, the scrolling and the columns' moving and sizing; the grid
-// itself keeps the current cell and its one long-lived cell editor, because the salon's grid
-// moves, writes and drops rows on the keys and clicks above, which the view's own cursor
-// and editors do not: they commit and close a cell editor when the focus leaves the screen,
-// and know neither the row's two-stage Esc nor a write refused on leaving a row.
+// Qt's view carries the cursor (its current index, kept on the table's current row) and where
+// each key takes it, the scrolling, the columns' moving and sizing, and the cell editor that
+// the delegate makes. The grid maps the keys to those moves itself: a row key writes the row
+// before the cursor moves (also at the first or last row, where it stays), and a refused write
+// keeps it in place, where the view's own key handling would have moved it first.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
         QColor titleText = Qt::black;
         QColor titleColor = QColor(192, 192, 192);
     };
+    // Also sets the rows' and the titles' heights from the grid's and the titles' fonts.
     void setLook(const Look &look);
     QFont cellFont() const { return m_look.cellFont; }
     QColor cellTextColor() const { return m_look.cellText; }
@@ -66,12 +68,14 @@ public:
     QColor titleColor() const { return m_look.titleColor; }
 
     // The current cell: the table's current row (row 0 while the table has none) and the
-    // selected column (by column number, whatever the column's place on screen).
+    // current column (by column number, whatever the column's place on screen).
     int currentRowIndex() const;
-    int selectedColumn() const { return m_column; }
-    // The cell editor, visible while a cell is being edited.
-    QLineEdit *cellEditor() const { return m_editor; }
-    bool isEditing() const { return m_editor->isVisible(); }
+    int selectedColumn() const { return std::max(0, currentIndex().column()); }
+    // The cell editor last opened; the cell is being edited while it is visible.
+    QLineEdit *cellEditor() const;
+    bool isEditing() const;
+    // Whether typing can change the current cell.
+    bool canEditCell() const;
     // The height of a data row and of the title row, grid line included.
     int rowPitch() const;
     int titlePitch() const;
@@ -85,52 +89,44 @@ signals:
     void keyRejected(QChar character);
 
 protected:
-    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     // The view's own drag and release handling (selection, edit triggers) has nothing to do.
     void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
-    void changeEvent(QEvent *event) override;
-    void updateEditorGeometries() override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class CellDelegate;
+    // The cell editor's keys, before the editor sees them; true where the grid takes the key.
+    bool editorKey(QKeyEvent *event);
     // Keys from the grid or from its cell editor; false where the editor keeps the key.
     bool handleKey(QKeyEvent *event, bool fromEditor);
-    bool canEditCell() const;
-    void typeCharacter(QKeyEvent *event);
-    // A left click on the cells: the clicked cell becomes current, or its editor opens.
-    void press(const QPoint &pos);
     bool rejectCharacter(QChar c);
-    void showEditor(bool selectAll);
-    void hideEditor();
-    // After every move: the editor closes and the view shows the current cell.
-    void settle();
-    // Puts the editor's text into the row, if the user changed it.
-    void commitEditor();
-    void editorTextEdited();
+    // Opens the current cell's editor (or focuses the open one); false where the cell has none.
+    bool openCell(bool selectAll);
+    // Puts the editor's typing into the row; closes the editor, dropping what was not put.
+    void commitCell();
+    void closeCell();
+    // Moves the cursor to a cell. The table moves first, writing the row left; a row key moves
+    // it also where the row stays, which writes or drops the row as leaving it does. A refused
+    // write throws before the cursor moves.
+    void goTo(const QModelIndex &cell, bool rowKey);
+    // The editor closes and the cursor stands on the table's current row, in that column.
+    void settle(int column);
+    void syncCurrent(int column);
     void escape();
-    void enter();
-    bool nextRow();
-    void moveRowTo(int row);
-    void moveColumnTo(int column);
+    bool appendRow();
     void tab(bool forward);
     void insertRow();
     void deleteRow();
-    bool isTabStop(int column) const;
-    // The column beside one on screen (step -1 or 1), or the first or last one (from -1 with
-    // step 1, from the column count with step -1); -1 where there is none.
-    int columnBeside(int visual, int step, bool tabStopsOnly) const;
-    void syncCurrent();
-    void updateSizes();
 
     QPointer<DataSource> m_source;
     DBGridModel *m_model;
-    QLineEdit *m_editor;
-    bool m_editorChanged = false;
-    int m_column = 0;
+    CellDelegate *m_delegate;
     Look m_look;
     QWidget *m_corner = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
-#include <QVector>
+#include <QStringList>
 
 class Table;
 
@@ -19,32 +19,29 @@ public:
     void addColumn(const QString &fieldName);
     // The table's field a column shows, -1 for none.
     int fieldOf(int column) const;
-    // The field's name as the table spells it, or the column's own name while the table is
-    // closed or lacks the field.
-    QString title(int column) const;
+    // Whether the column's field can take a typed value (the table may still refuse any change).
+    bool isWritable(int column) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // The field's name as the table spells it, or the column's own name while the table is
+    // closed or lacks the field.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A cell of a field has an editor, read-only where the field cannot be changed.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A value typed into a cell of the current row, which is being edited.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 private:
-    void remap();
-    void fieldsChanged();
-    void emitRowsChanged(int first, int last);
-    void aboutToInsert(int first, int last);
-    void aboutToRemove(int first, int last);
-    // After the rows came or went; the blank row, where it is the first or the last row, is
-    // changed in place instead.
-    void finish(bool inserted);
+    void rowsChanged(int first, int last);
+    // The blank row stands for "no rows": the first row into an empty table takes its place,
+    // and the last row out of the table leaves it behind.
+    void aboutToChange(bool insert, int first, int last);
+    void changed(bool insert);
 
-    struct Column {
-        QString fieldName;
-        int field = -1;
-    };
     QPointer<Table> m_table;
-    QVector<Column> m_columns;
+    QStringList m_columns;
     bool m_blank = false;
     bool m_pending = false;
 };

@@ -77,19 +77,18 @@ QVariant Table::value(int row, int field) const
         return QVariant();
     if (row == m_current && editing())
         return m_buffer.value(field);
-    return m_values[size_t(row) * size_t(m_fields.size()) + size_t(field)];
+    return m_values[size_t(row * m_width + field)];
 }
 
 Table::Row Table::rowAt(int row) const
 {
-    const auto first = m_values.begin() + std::ptrdiff_t(row) * m_fields.size();
-    return Row{m_keys[size_t(row)], QVector<QVariant>(first, first + m_fields.size())};
+    const auto first = m_values.begin() + row * m_width;
+    return Row(first, first + m_width);
 }
 
 void Table::storeRow(int row, const Row &values)
 {
-    m_keys[size_t(row)] = values.key;
-    std::copy(values.values.begin(), values.values.end(), m_values.begin() + std::ptrdiff_t(row) * m_fields.size());
+    std::copy(values.begin(), values.end(), m_values.begin() + row * m_width);
 }
 
 void Table::checkActive() const
@@ -117,19 +116,18 @@ void Table::discardConnection()
 QString Table::selectFrom() const
 {
     QStringList columns;
-    if (m_identityField < 0)
-        columns << m_identity;
     for (const TableField &field : m_fields)
         columns << m_engine->selectColumn(field);
+    if (m_keyColumn == m_fields.size())
+        columns << m_identity;
     return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_tableName));
 }
 
-void Table::readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache &cache) const
+void Table::readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const
 {
-    const int offset = m_identityField < 0 ? 1 : 0;
-    for (int i = 0; i < m_fields.size(); ++i) {
-        QVariant value = query.value(i + offset);
-        if (value.typeId() == QMetaType::QByteArray && m_fields[i].kind == TableField::Text) {
+    for (int i = 0; i < m_width; ++i) {
+        QVariant value = query.value(i);
+        if (value.typeId() == QMetaType::QByteArray && i < m_fields.size() && m_fields[i].kind == TableField::Text) {
             const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
             if (!cache.values[i].isValid() || cache.bytes[i] != bytes) {
                 cache.bytes[i] = bytes;
@@ -137,9 +135,8 @@ void Table::readRow(const QSqlQuery &query, QVariant &key, QVariant *values, Tex
             }
             value = cache.values[i];
         }
-        values[i] = std::move(value);
+        row[i] = std::move(value);
     }
-    key = m_identityField < 0 ? query.value(0) : values[m_identityField];
 }
 
 void Table::open()
@@ -150,7 +147,6 @@ void Table::open()
         throw EDatabaseError(QStringLiteral("The table has no database"));
     static int serial = 0;
     m_connectionName = QStringLiteral("pricelist#%1").arg(++serial);
-    std::vector<QVariant> keys;
     std::vector<QVariant> values;
     try {
         m_db = m_engine->connect(m_connectionName);
@@ -164,24 +160,21 @@ void Table::open()
         for (int i = 0; i < record.count(); ++i)
             m_fields.append(TableField{record.fieldName(i)});
         m_identity = m_engine->describe(m_db, m_tableName, m_fields);
-        m_identityField = -1;
+        m_keyColumn = int(m_fields.size());
         for (int i = 0; i < m_fields.size(); ++i) {
             if (quotedIdentifier(m_fields[i].name) == m_identity)
-                m_identityField = i;
+                m_keyColumn = i;
         }
+        m_width = int(m_fields.size()) + (m_keyColumn == m_fields.size() ? 1 : 0);
 
-        const size_t width = size_t(m_fields.size());
         runStatement(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-        const size_t expected = query.next() ? size_t(query.value(0).toLongLong()) : 0;
-        keys.reserve(expected);
-        values.reserve(expected * width);
+        values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(m_width));
         const QString order = m_engine->readOrder();
         runStatement(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
-        TextCache cache(m_fields.size());
+        TextCache cache(m_width);
         while (query.next()) {
-            keys.emplace_back();
-            values.resize(values.size() + width);
-            readRow(query, keys.back(), &*(values.end() - std::ptrdiff_t(width)), cache);
+            values.resize(values.size() + size_t(m_width));
+            readRow(query, &*(values.end() - m_width), cache);
         }
         if (query.lastError().isValid())
             throw EDatabaseError(messageOf(query.lastError()));
@@ -197,10 +190,9 @@ void Table::open()
     m_state = Browse;
     m_current = -1;
     emit fieldsChanged();
-    if (!keys.empty()) {
-        const int last = int(keys.size()) - 1;
+    if (!values.empty()) {
+        const int last = int(values.size()) / m_width - 1;
         emit rowsAboutToBeInserted(0, last);
-        m_keys.swap(keys);
         m_values.swap(values);
         m_current = 0;
         emit rowsInserted(0, last);
@@ -219,7 +211,6 @@ void Table::close()
     if (!isEmpty()) {
         const int last = recordCount() - 1;
         emit rowsAboutToBeRemoved(0, last);
-        m_keys.clear();
         m_values.clear();
         m_current = -1;
         emit rowsRemoved(0, last);
@@ -243,7 +234,7 @@ void Table::edit()
         insert();
         return;
     }
-    m_buffer = rowAt(m_current).values;
+    m_buffer = rowAt(m_current);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_state = Edit;
     emit stateChanged();
@@ -257,9 +248,8 @@ void Table::insert(bool atEnd)
     checkBrowseMode();
     const int at = atEnd ? recordCount() : std::max(m_current, 0);
     emit rowsAboutToBeInserted(at, at);
-    m_keys.insert(m_keys.begin() + at, QVariant());
-    m_values.insert(m_values.begin() + std::ptrdiff_t(at) * m_fields.size(), size_t(m_fields.size()), QVariant());
-    m_buffer = QVector<QVariant>(m_fields.size());
+    m_values.insert(m_values.begin() + at * m_width, size_t(m_width), QVariant());
+    m_buffer = Row(m_width);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_current = at;
     m_state = Insert;
@@ -344,7 +334,7 @@ void Table::remove()
         return;
     checkCanModify();
     write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
-          {m_keys[size_t(m_current)]}, nullptr);
+          {rowAt(m_current)[m_keyColumn]}, nullptr);
     dropCurrentRow();
 }
 
@@ -353,9 +343,8 @@ void Table::dropCurrentRow()
     m_unsureKey = QVariant();
     const int at = m_current;
     emit rowsAboutToBeRemoved(at, at);
-    m_keys.erase(m_keys.begin() + at);
-    const auto first = m_values.begin() + std::ptrdiff_t(at) * m_fields.size();
-    m_values.erase(first, first + m_fields.size());
+    const auto first = m_values.begin() + at * m_width;
+    m_values.erase(first, first + m_width);
     m_buffer.clear();
     m_changed.clear();
     m_state = Browse;
@@ -371,11 +360,11 @@ bool Table::readBack(Row &row) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row.key});
+    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row[m_keyColumn]});
     if (!query.next())
         return false;
-    TextCache cache(m_fields.size());
-    readRow(query, row.key, row.values.data(), cache);
+    TextCache cache(m_width);
+    readRow(query, row.data(), cache);
     return true;
 }
 
@@ -388,14 +377,15 @@ bool Table::earlierWriteLanded()
     if (!m_unsureKey.isValid())
         return false;
     m_engine->reconnect(m_db);
-    Row landed{m_unsureKey, QVector<QVariant>(m_fields.size())};
+    Row landed(m_width);
+    landed[m_keyColumn] = m_unsureKey;
     const bool found = readBack(landed);
     m_unsureKey = QVariant();
     if (!found)
         return false;
     QVector<bool> typedSince(m_changed.size());
     for (int c = 0; c < m_changed.size(); ++c) {
-        typedSince[c] = m_changed[c] && TableField::text(landed.values[c]) != TableField::text(m_buffer[c]);
+        typedSince[c] = m_changed[c] && TableField::text(landed[c]) != TableField::text(m_buffer[c]);
         if (typedSince[c] && m_state == Edit)
             return false; // a changed value is not there: the change did not land
     }
@@ -420,21 +410,24 @@ Table::Row Table::writeRow()
         binds << m_buffer[c];
         // Optimistic locking: the changed columns must still hold what was read.
         unchanged << name + QStringLiteral(" IS NOT DISTINCT FROM ?");
-        oldValues << old.values[c];
+        oldValues << old[c];
     }
     if (update && names.isEmpty())
         return old;
     const QString table = quotedIdentifier(m_tableName);
     const QString comma = QStringLiteral(", ");
-    const QString sql = update ? QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                                     .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")))
-                        : names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(table, names.join(comma),
-                                                     QStringList(names.size(), QStringLiteral("?")).join(comma));
+    QString sql;
     if (update)
-        binds << old.key << oldValues;
-    Row written{QVariant(), m_buffer};
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                  .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")));
+    else if (names.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(comma), QStringList(names.size(), QStringLiteral("?")).join(comma));
+    if (update)
+        binds << old[m_keyColumn] << oldValues;
+    Row written = m_buffer;
     write(sql + QStringLiteral(" RETURNING ") + m_identity, binds, &written);
     return written;
 }
@@ -455,7 +448,7 @@ void Table::write(const QString &sql, const QVariantList &binds, Row *written)
             if (!key.isValid())
                 throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
                                                     "changed since it was last read."));
-            written->key = key;
+            (*written)[m_keyColumn] = key;
             readBack(*written);
         }
         if (!query.exec(QStringLiteral("COMMIT"))) {

@@ -24,9 +24,8 @@ struct TableField {
 
     // Whether a typed character can be part of a value of this column.
     bool acceptsChar(QChar c) const;
-    // The value a typed text stands for: nothing for an empty text, a number where the text
-    // is one and the column holds numbers, else the text itself (the database decides
-    // whether it can be stored).
+    // The value a typed text stands for: nothing for an empty text, a number where the column
+    // holds numbers and the text is one, else the text (the database decides if it fits).
     QVariant fromText(const QString &text) const;
     // How a stored value is shown and edited.
     static QString text(const QVariant &value);
@@ -51,8 +50,8 @@ public:
     void setEngine(std::unique_ptr<TableEngine> engine);
     void setTableName(const QString &tableName) { m_tableName = tableName; }
 
-    // Connects through the engine and reads all rows. Raises EDatabaseError with the
-    // database's message; the table then stays closed.
+    // Connects and reads all rows; raises EDatabaseError with the database's message, the
+    // table then staying closed.
     void open();
     // Closes the table; a change not yet written is discarded.
     void close();
@@ -61,9 +60,9 @@ public:
     // False when the database reports that the table cannot be changed.
     bool canModify() const { return m_canModify; }
     State state() const { return m_state; }
-    bool isEmpty() const { return m_keys.empty(); }
+    bool isEmpty() const { return m_values.empty(); }
     // Rows of the copy, a new row included.
-    int recordCount() const { return int(m_keys.size()); }
+    int recordCount() const { return int(m_values.size()) / m_width; }
     // The current row, -1 when there is none.
     int recNo() const { return m_current; }
     // Whether the current row holds changes not yet written.
@@ -88,8 +87,8 @@ public:
     void remove();
     // Before leaving the current row: writes it when it was changed, drops it otherwise.
     void checkBrowseMode();
-    // Moves the current row to a row, as the rows stand before the move (a new row left
-    // unchanged is dropped first). Writes the row left when it was changed.
+    // Moves to a row as the rows stand before the move, writing the row left when it was
+    // changed and dropping it when it is a new row left unchanged.
     void moveTo(int row);
     // Changes a field of the current row, in editing or new, to the value the text stands for.
     void setText(int field, const QString &text);
@@ -106,10 +105,8 @@ signals:
     void fieldsChanged();
 
 private:
-    struct Row {
-        QVariant key; // the row's identity in the database
-        QVector<QVariant> values;
-    };
+    // A row as the copy holds it: the fields' values, then its identity where that is no field.
+    using Row = QVector<QVariant>;
     struct TextCache;
 
     bool editing() const { return m_state == Edit || m_state == Insert; }
@@ -123,8 +120,8 @@ private:
     void dropCurrentRow();
     void discardConnection();
     QString selectFrom() const;
-    // Reads the row a query stands on into key and values (one for each field).
-    void readRow(const QSqlQuery &query, QVariant &key, QVariant *values, TextCache &cache) const;
+    // Reads the row a query stands on.
+    void readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const;
     // Reads the row of that identity as the database now holds it; false where it has none.
     bool readBack(Row &row) const;
     // Before writing the current row again after a COMMIT whose answer a broken connection
@@ -144,16 +141,16 @@ private:
     QSqlDatabase m_db;
 
     QVector<TableField> m_fields;
-    QString m_identity;       // the expression naming a row, from the engine
-    int m_identityField = -1; // the field that is the row's identity, if one is
+    QString m_identity;  // the expression naming a row, from the engine
+    int m_keyColumn = 0; // where a row holds its identity
     bool m_canModify = false;
 
-    // The copy: each row's identity, and the rows' values one row after another in one array.
-    std::vector<QVariant> m_keys;
+    // The copy: the rows one after another in one array, each m_width values long.
     std::vector<QVariant> m_values;
+    int m_width = 1;
     int m_current = -1;
     State m_state = Inactive;
-    QVector<QVariant> m_buffer; // the current row's values while it is edited
+    Row m_buffer; // the current row while it is edited
     QVector<bool> m_changed;
     // The current row's identity while the COMMIT of its last write may or may not have
     // reached the database (its answer lost with the connection); invalid otherwise.

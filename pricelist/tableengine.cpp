@@ -36,11 +36,6 @@ std::unique_ptr<TableEngine> priceListEngine()
     return std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb"));
 }
 
-QString TableEngine::selectColumn(const TableField &field) const
-{
-    return quotedIdentifier(field.name);
-}
-
 QString quotedIdentifier(const QString &identifier)
 {
     QString name = identifier;

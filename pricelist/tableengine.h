@@ -12,6 +12,16 @@
 class QSqlError;
 class QSqlQuery;
 
+// An identifier in double quotes, as standard SQL writes it. Written here, not taken from the
+// driver: Qt's escapeIdentifier() leaves a name holding brackets or starting with a quote as
+// it is, and splits a name at its dots.
+QString quotedIdentifier(const QString &identifier);
+// The database's own words for an error (only the first line of a server's), else the driver's.
+QString messageOf(const QSqlError &error);
+// Prepares the statement, binds the values in order and runs it (one without values runs as it
+// stands); raises EDatabaseError with the database's message when it is refused.
+void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &binds = {});
+
 // What differs between the database engines that can hold the price list. The table reads
 // and writes every engine with the same statements (identifiers quoted, values bound).
 class TableEngine
@@ -22,19 +32,17 @@ public:
     // Opens a connection of its own under that name, never creating the database, and makes
     // sure the database is whole; raises EDatabaseError with the engine's message.
     virtual QSqlDatabase connect(const QString &connectionName) = 0;
-    // Gives the table's columns their kinds and marks the ones whose values the database
-    // assigns. Returns the expression naming a row for as long as it exists: the key column
-    // where the database assigns one, else the engine's own row name.
+    // Gives the table's columns their kinds and marks the ones the database fills. Returns the
+    // expression naming a row for as long as it exists: a key column, else the engine's own.
     virtual QString describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) = 0;
     // Whether the connection may change the table at all.
     virtual bool canWrite(const QSqlDatabase &db, const QString &table) = 0;
     // The expression reading a column; a text may come as its UTF-8 bytes.
-    virtual QString selectColumn(const TableField &field) const;
+    virtual QString selectColumn(const TableField &field) const { return quotedIdentifier(field.name); }
     // What follows "ORDER BY" when the table is read; empty for the database's own order.
     virtual QString readOrder() const { return QString(); }
     virtual QString beginWrite() const { return QStringLiteral("BEGIN"); }
-    // Before each write: a connection that broke is opened again; raises EDatabaseError where
-    // it cannot be.
+    // Before each write: opens a broken connection again; raises EDatabaseError where it cannot.
     virtual void reconnect(QSqlDatabase & /*db*/) {}
     // After a refused COMMIT: whether the connection broke with it, so that the database may
     // have taken the write without the answer coming back.
@@ -45,13 +53,3 @@ public:
 // file "tavum.mdb" by default. A refused settings file gives an engine whose opening reports
 // what is wrong with the file, so that the table stays closed.
 std::unique_ptr<TableEngine> priceListEngine();
-
-// An identifier in double quotes, as standard SQL writes it. Written here, not taken from the
-// driver: Qt's escapeIdentifier() leaves a name holding brackets or starting with a quote as
-// it is, and splits a name at its dots.
-QString quotedIdentifier(const QString &identifier);
-// The database's own words for an error (only the first line of a server's), else the driver's.
-QString messageOf(const QSqlError &error);
-// Prepares the statement, binds the values in order and runs it (one without values runs as it
-// stands); raises EDatabaseError with the database's message when it is refused.
-void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &binds = {});
