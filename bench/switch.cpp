@@ -157,7 +157,7 @@ void pass()
 int main(int argc, char **argv)
 {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    KioskApplication app(argc, argv);
+    KioskApplication app(argc, argv, KioskApplication::SalonFonts::DuringStartUp);
     watch = new PaintWatch;
     app.installEventFilter(watch);
     shownBefore.insert(QStringLiteral("Form1")); // on view since start-up

@@ -19,7 +19,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMovie>
+#include <QPointer>
 
 #include <cxxabi.h>
 #ifdef __GLIBC__
@@ -69,8 +72,31 @@ struct Building {
     std::exception_ptr failure;
     bool described = false;
     bool trimmed = false;
+    // A screen's animated picture (the bill's) shows its first frame from its creation and
+    // plays once start-up has ended: a hidden picture's frames would only take the
+    // building's time and memory between the animation's frames.
+    QList<QPointer<QMovie>> heldMovies;
 };
 Building building;
+
+void holdMovies(QWidget *screen)
+{
+    const QList<QLabel *> labels = screen->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        QMovie *movie = label->movie();
+        if (movie && movie->state() == QMovie::Running) {
+            movie->setPaused(true);
+            building.heldMovies.append(movie);
+        }
+    }
+}
+
+void playHeldMovies()
+{
+    for (const QPointer<QMovie> &movie : std::exchange(building.heldMovies, {}))
+        if (movie)
+            movie->setPaused(false);
+}
 
 template <typename T> void buildScreen(T *&reference)
 {
@@ -81,6 +107,7 @@ template <typename T> void buildScreen(T *&reference)
     } catch (...) {
         building.held.push_back(std::current_exception());
     }
+    holdMovies(reference);
 }
 
 // Builds the next screen; true while more are left.
@@ -237,6 +264,7 @@ void startRunning()
         inputBlocker = nullptr;
     }
     showScreen(Form1);
+    playHeldMovies();
 }
 
 void destroyScreens()
