@@ -43,12 +43,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    setTabKeyNavigation(true); // Tab and Shift+Tab reach keyPressEvent() instead of moving the focus
     setFocusPolicy(Qt::StrongFocus);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    // The corner above the indicator column, a raised cell in the face colour.
+    // The corner above the indicator column, a raised cell in the face colour, as the style's
+    // header section would not draw it.
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -317,7 +318,8 @@ bool DBGrid::appendRow()
 }
 
 // Tab skips the cells that cannot be edited; past the row's last (Shift: first) cell it goes
-// on at the first (last) cell of the next (previous) row.
+// on at the first (last) cell of the next (previous) row. (The view's own Tab stops on every
+// cell and wraps from the last row to the first.)
 void DBGrid::tab(bool forward)
 {
     commitCell();
@@ -407,7 +409,8 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
             goTo(index, false);
             return;
         }
-        // A click on the current cell opens its editor, the caret where the click was.
+        // A click on the current cell opens its editor at once, the caret where the click was
+        // (the view's own trigger wants a selected cell and waits out a double click).
         if (!isEditing() && openCell(false))
             cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
     });
