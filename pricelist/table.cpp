@@ -416,12 +416,15 @@ Table::Row Table::writeRow()
         return old;
     const QString table = quotedIdentifier(m_tableName);
     const QString comma = QStringLiteral(", ");
-    const QString sql = update ? QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                                     .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")))
-                        : names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(table, names.join(comma),
-                                                     QStringList(names.size(), QStringLiteral("?")).join(comma));
+    QString sql;
+    if (update)
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
+                  .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")));
+    else if (names.isEmpty())
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, names.join(comma), QStringList(names.size(), QStringLiteral("?")).join(comma));
     if (update)
         binds << old[m_keyColumn] << oldValues;
     Row written = m_buffer;

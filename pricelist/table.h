@@ -50,7 +50,8 @@ public:
     void setEngine(std::unique_ptr<TableEngine> engine);
     void setTableName(const QString &tableName) { m_tableName = tableName; }
 
-    // Connects and reads all rows; raises EDatabaseError, the table staying closed.
+    // Connects and reads all rows; raises EDatabaseError with the database's message, the
+    // table then staying closed.
     void open();
     // Closes the table; a change not yet written is discarded.
     void close();
