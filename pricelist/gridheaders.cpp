@@ -2,17 +2,9 @@
 
 #include "datasource.h"
 #include "dbgrid.h"
-#include "table.h"
 #include "widgets.h"
 
 #include <QPainter>
-
-namespace {
-
-// The indicator column's width, without its grid line.
-constexpr int kIndicatorWidth = 11;
-
-} // namespace
 
 void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette)
 {
@@ -38,13 +30,9 @@ GridHeader::GridHeader(Qt::Orientation orientation, DBGrid *grid) : QHeaderView(
     setHighlightSections(false);
     setSectionResizeMode(titles ? QHeaderView::Interactive : QHeaderView::Fixed);
     setMinimumSectionSize(titles ? 2 : 1);
-}
-
-QSize GridHeader::sizeHint() const
-{
-    if (orientation() == Qt::Horizontal)
-        return QSize(length(), m_grid->titlePitch());
-    return QSize(kIndicatorWidth + 1, defaultSectionSize());
+    // The indicator column: 11 pixels and the grid line. (The grid sets the title row's height.)
+    if (!titles)
+        setFixedWidth(12);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
