@@ -4,8 +4,6 @@
 #include "catalogue.h"
 #include "widgets.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 DetailScreen::DetailScreen(Category category, qint32 &price, QWidget *parent)
@@ -17,8 +15,15 @@ DetailScreen::DetailScreen(Category category, qint32 &price, QWidget *parent)
 
 QList<RadioOption *> DetailScreen::priceOptions() const
 {
-    static const QRegularExpression name(QStringLiteral("^rb[0-9]+$"));
-    QList<RadioOption *> options = findChildren<RadioOption *>(name);
+    // "rb" and a number; a plain test of the name, which keeps the regular expression
+    // library out of start-up.
+    QList<RadioOption *> options = findChildren<RadioOption *>();
+    options.removeIf([](const RadioOption *option) {
+        const QString name = option->objectName();
+        if (name.size() < 3 || !name.startsWith(QLatin1String("rb")))
+            return true;
+        return !std::all_of(name.begin() + 2, name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    });
     std::sort(options.begin(), options.end(), [](const RadioOption *a, const RadioOption *b) {
         return a->objectName().mid(2).toInt() < b->objectName().mid(2).toInt();
     });

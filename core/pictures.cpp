@@ -26,8 +26,6 @@ QString takeStandIn(const QPixmap &pixmap)
     return standIns().take(pixmap.cacheKey());
 }
 
-bool decodingHeld = false;
-
 // "form1_img1.jpg" -> "form1_img1@2x.jpg"
 QString highDensityName(const QString &resource)
 {
@@ -154,15 +152,8 @@ void Picture::showEvent(QShowEvent *event)
     QLabel::showEvent(event);
 }
 
-void Picture::holdDecoding(bool hold)
-{
-    decodingHeld = hold;
-}
-
 void Picture::paintEvent(QPaintEvent *event)
 {
-    if (decodingHeld && !isDecoded())
-        return;
     // Shown before (decoded then) or painted while hidden (a picture of the window taken
     // without showing it); either way, or after a move to a screen of another density, the
     // pixels are right before they are drawn.

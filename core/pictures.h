@@ -52,10 +52,6 @@ public:
     // The size the picture is drawn at, in the label's pixels.
     QSize drawnSize() const;
 
-    // While held, a painted picture that is not decoded yet stays so and paints nothing (for
-    // painting a screen off screen ahead of its first showing, pictures aside).
-    static void holdDecoding(bool hold);
-
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

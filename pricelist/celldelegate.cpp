@@ -68,6 +68,7 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 
 void CellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
+    // The whole cell; the style's rectangle would leave out its text margins.
     editor->setGeometry(option.rect);
 }
 

@@ -6,7 +6,6 @@
 #include "widgets.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -65,24 +64,15 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->setPen(palette().color(QPalette::WindowText));
     painter->setBrush(palette().color(QPalette::WindowText));
     switch (m_grid->markOf(logicalIndex)) {
-    case DBGrid::Mark::Current: {
-        // An arrow pointing at the row.
-        QPainterPath arrow;
-        arrow.moveTo(c.x() - 2, c.y() - 4);
-        arrow.lineTo(c.x() + 2, c.y());
-        arrow.lineTo(c.x() - 2, c.y() + 4);
-        arrow.closeSubpath();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->drawPath(arrow);
+    case DBGrid::Mark::Current: // an arrow pointing at the row
+        painter->drawPolygon(QPolygon({{c.x() - 2, c.y() - 4}, {c.x() + 2, c.y()}, {c.x() - 2, c.y() + 4}}));
         break;
-    }
-    case DBGrid::Mark::Editing:
-        // The text cursor's I-beam.
-        painter->drawLine(c.x(), c.y() - 5, c.x(), c.y() + 5);
-        painter->drawLine(c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6);
-        painter->drawLine(c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6);
-        painter->drawLine(c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6);
-        painter->drawLine(c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6);
+    case DBGrid::Mark::Editing: // the text cursor's I-beam
+        painter->drawLines(QList<QLine>{{c.x(), c.y() - 5, c.x(), c.y() + 5},
+                                        {c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6},
+                                        {c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6},
+                                        {c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6},
+                                        {c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6}});
         break;
     case DBGrid::Mark::Inserting: {
         QFont font = m_grid->font();

@@ -16,13 +16,10 @@
 #include "application.h"
 #include "errors.h"
 #include "guard.h"
-#include "pictures.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QImage>
 #include <QMessageBox>
-#include <QTabWidget>
 
 #include <cxxabi.h>
 #ifdef __GLIBC__
@@ -71,8 +68,7 @@ struct Building {
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
     bool described = false;
-    // Screens and tab pages painted off screen so far (see rehearseNextPaint).
-    int rehearsed = 0;
+    bool trimmed = false;
 };
 Building building;
 
@@ -136,46 +132,8 @@ bool buildNextScreen()
     return building.next <= 12;
 }
 
-// The animation's time left over once every screen is built goes into painting each screen
-// and each of its tab pages once off screen, its pictures left compressed: the first showing
-// then finds the controls polished, their texts laid out, the fonts' glyphs and the style's
-// pieces made, and only its pictures to decode. One screen or page per step; what the
-// animation leaves undone is simply done by the first showing.
-bool rehearseNextPaint()
-{
-    QList<std::pair<QWidget *, int>> paints;
-    for (Form *screen : Form::screens()) {
-        if (screen == Form1)
-            continue;
-        auto *pages = screen->findChild<QTabWidget *>();
-        for (int page = 0; page < (pages ? pages->count() : 1); ++page)
-            paints.append({screen, page});
-    }
-    if (building.rehearsed >= paints.size())
-        return false;
-    const auto [screen, page] = paints.at(building.rehearsed++);
-    auto *pages = screen->findChild<QTabWidget *>();
-    const int current = pages ? pages->currentIndex() : 0;
-    if (pages)
-        pages->setCurrentIndex(page);
-    QImage canvas(screen->size(), QImage::Format_RGB32);
-    Picture::holdDecoding(true);
-    screen->render(&canvas);
-    Picture::holdDecoding(false);
-    if (pages)
-        pages->setCurrentIndex(current);
-    if (building.rehearsed < paints.size())
-        return true;
-#ifdef __GLIBC__
-    // The paints' scratch (some 2 MiB of freed heap in small pieces) goes back to the system
-    // before the music's open takes its own.
-    malloc_trim(0);
-#endif
-    return false;
-}
-
 // Between the animation's frames: the salon's fonts, the screens, their names for screen
-// readers, then their rehearsed paints.
+// readers, then the building's freed heap given back.
 bool workBetweenFrames()
 {
     if (!building.fontsRegistered) {
@@ -194,7 +152,15 @@ bool workBetweenFrames()
         building.described = true;
         return true;
     }
-    return rehearseNextPaint();
+    if (!building.trimmed) {
+        building.trimmed = true;
+#ifdef __GLIBC__
+        // The building's scratch (freed heap in small pieces) goes back to the system before
+        // the music's open takes its own.
+        malloc_trim(0);
+#endif
+    }
+    return false;
 }
 
 QString exceptionClassName()
