@@ -33,8 +33,21 @@ QList<RadioOption *> DetailScreen::priceOptions() const
 void DetailScreen::connectPriceOptions()
 {
     const QList<RadioOption *> options = priceOptions();
-    for (RadioOption *option : options)
-        connect(option, &RadioOption::turnedOn, this, guard([this, option] { rbClick(option); }));
+    for (RadioOption *option : options) {
+        auto *handler = new OptionClick(this, option);
+        connect(option, &RadioOption::turnedOn, handler, guard(handler, &OptionClick::run));
+    }
+}
+
+OptionClick::OptionClick(DetailScreen *screen, const QAbstractButton *option)
+    : QObject(screen), m_screen(screen), m_option(option)
+{
+    setObjectName(option->objectName() + QStringLiteral("Click"));
+}
+
+void OptionClick::run()
+{
+    m_screen->rbClick(m_option);
 }
 
 void DetailScreen::rbClick(const QAbstractButton *option)

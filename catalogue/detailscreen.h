@@ -21,15 +21,15 @@ public:
     // The captions of the checked price options, in the order of their numbers.
     QStringList checkedPrices() const;
 
-    // The click handler rbNClick of every price option rbN: it runs when a click turns the
-    // option on, and makes the option's price the category's price.
+    // What the click handler rbNClick of every price option rbN does when a click turns the
+    // option on: the option's price becomes the category's price.
     void rbClick(const QAbstractButton *option);
 
 protected:
     DetailScreen(Category category, qint32 &price, QWidget *parent);
 
     // After setupUi: every price option the screen definition holds gets its click
-    // handler, so that a new option in the definition needs no code.
+    // handler rbNClick, so that a new option in the definition needs no code.
     void connectPriceOptions();
     // What every back button does: the price to the bill, the chooser shown, this screen hidden.
     void backToChooser(Form *chooser);
@@ -40,4 +40,20 @@ private:
 
     Category m_category;
     qint32 &m_price;
+};
+
+// The click handler of one price option, a child of its screen named after the option
+// (rb7Click for rb7): one small object for each option the screen definition holds, all
+// running DetailScreen::rbClick, so that a handler keeps its option's name without a
+// function written for each.
+class OptionClick : public QObject
+{
+    Q_OBJECT
+public:
+    OptionClick(DetailScreen *screen, const QAbstractButton *option);
+    Q_INVOKABLE void run();
+
+private:
+    DetailScreen *m_screen;
+    const QAbstractButton *m_option;
 };

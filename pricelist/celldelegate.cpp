@@ -47,7 +47,8 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    // The typing stays in the editor until it is put into the row.
+    // The view sets it again on every change of the cell's row: the typing stays until it is
+    // put into the row.
     auto *line = static_cast<QLineEdit *>(editor);
     if (!line->isModified())
         line->setText(index.data(Qt::EditRole).toString());
@@ -68,6 +69,7 @@ void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
 
 void CellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
+    // The whole cell; the style's rectangle would leave out its text margins.
     editor->setGeometry(option.rect);
 }
 

@@ -7,8 +7,9 @@ class DBGrid;
 class QLineEdit;
 
 // A cell: its text centred in the grid's cell font and colours, the current cell in the
-// highlight colours while the grid has the focus (the grid selects nothing, so the style's
-// selection cannot show it); and its editor, a line edit in the same font and colours.
+// highlight colours while the grid has the focus; and its editor, a line edit in the same font
+// and colours. Cells are drawn by hand: the grid selects nothing, so the style's selection
+// cannot show the current cell, and the style sets its item text a pixel higher.
 class CellDelegate : public QStyledItemDelegate
 {
 public:

@@ -43,14 +43,13 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     setItemDelegate(m_delegate);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    setTabKeyNavigation(true); // Tab and Shift+Tab reach keyPressEvent() instead of moving the focus
     setFocusPolicy(Qt::StrongFocus);
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    m_look.cellFont = font();
-    m_look.titleFont = font();
-    // The corner above the indicator column, a raised cell in the face colour.
+    // The corner above the indicator column, a raised cell in the face colour, as the style's
+    // header section would not draw it.
     m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
     if (m_corner)
         m_corner->installEventFilter(this);
@@ -166,44 +165,28 @@ bool DBGrid::editorKey(QKeyEvent *event)
 
 bool DBGrid::handleKey(QKeyEvent *event, bool fromEditor)
 {
+    // The keys that move the cursor, and how the view moves it.
     static const QHash<int, CursorAction> moves = {
         {Qt::Key_Up, MoveUp},     {Qt::Key_Down, MoveDown},         {Qt::Key_PageUp, MovePageUp},
         {Qt::Key_Home, MoveHome}, {Qt::Key_PageDown, MovePageDown}, {Qt::Key_End, MoveEnd},
         {Qt::Key_Left, MoveLeft}, {Qt::Key_Right, MoveRight}};
+    static const QList<int> others = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return,
+                                      Qt::Key_Enter, Qt::Key_F2,      Qt::Key_Escape};
     const Qt::KeyboardModifiers modifiers =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool control = modifiers & Qt::ControlModifier;
     const int key = event->key();
     const bool homeEnd = key == Qt::Key_Home || key == Qt::Key_End;
     const bool leftRight = key == Qt::Key_Left || key == Qt::Key_Right;
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+    if ((modifiers & (Qt::AltModifier | Qt::MetaModifier)) ||
+        !(moves.contains(key) || others.contains(key) || (key == Qt::Key_Insert && !modifiers) ||
+          (key == Qt::Key_Delete && control)))
         return false;
     // The editor keeps Home and End, and Left and Right until the caret is at the edge of its text.
     if (fromEditor && ((homeEnd && !control) || (leftRight && !atEdge(cellEditor(), key == Qt::Key_Left))))
         return false;
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-    case Qt::Key_Escape:
-        break;
-    case Qt::Key_Insert:
-        if (modifiers != Qt::NoModifier)
-            return false;
-        break;
-    case Qt::Key_Delete:
-        if (!control)
-            return false;
-        break;
-    default:
-        if (!moves.contains(key))
-            return false;
-    }
-    // A closed table: the keys do nothing.
     Table *t = table();
-    if (!t || !t->isActive())
+    if (!t || !t->isActive()) // a closed table: the keys do nothing
         return true;
     switch (key) {
     case Qt::Key_Tab:
@@ -335,7 +318,8 @@ bool DBGrid::appendRow()
 }
 
 // Tab skips the cells that cannot be edited; past the row's last (Shift: first) cell it goes
-// on at the first (last) cell of the next (previous) row.
+// on at the first (last) cell of the next (previous) row. (The view's own Tab stops on every
+// cell and wraps from the last row to the first.)
 void DBGrid::tab(bool forward)
 {
     commitCell();
@@ -425,7 +409,8 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
             goTo(index, false);
             return;
         }
-        // A click on the current cell opens its editor, the caret where the click was.
+        // A click on the current cell opens its editor at once, the caret where the click was
+        // (the view's own trigger wants a selected cell and waits out a double click).
         if (!isEditing() && openCell(false))
             cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
     });

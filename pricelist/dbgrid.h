@@ -36,6 +36,7 @@ public:
     explicit DBGrid(QWidget *parent = nullptr);
     ~DBGrid() override;
 
+    // Once, after the columns are added.
     void setDataSource(DataSource *source);
     DataSource *dataSource() const { return m_source; }
     Table *table() const;

@@ -2,18 +2,9 @@
 
 #include "datasource.h"
 #include "dbgrid.h"
-#include "table.h"
 #include "widgets.h"
 
 #include <QPainter>
-#include <QPainterPath>
-
-namespace {
-
-// The indicator column's width, without its grid line.
-constexpr int kIndicatorWidth = 11;
-
-} // namespace
 
 void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette)
 {
@@ -39,13 +30,9 @@ GridHeader::GridHeader(Qt::Orientation orientation, DBGrid *grid) : QHeaderView(
     setHighlightSections(false);
     setSectionResizeMode(titles ? QHeaderView::Interactive : QHeaderView::Fixed);
     setMinimumSectionSize(titles ? 2 : 1);
-}
-
-QSize GridHeader::sizeHint() const
-{
-    if (orientation() == Qt::Horizontal)
-        return QSize(length(), m_grid->titlePitch());
-    return QSize(kIndicatorWidth + 1, defaultSectionSize());
+    // The indicator column: 11 pixels and the grid line. (The grid sets the title row's height.)
+    if (!titles)
+        setFixedWidth(12);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
@@ -65,24 +52,15 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->setPen(palette().color(QPalette::WindowText));
     painter->setBrush(palette().color(QPalette::WindowText));
     switch (m_grid->markOf(logicalIndex)) {
-    case DBGrid::Mark::Current: {
-        // An arrow pointing at the row.
-        QPainterPath arrow;
-        arrow.moveTo(c.x() - 2, c.y() - 4);
-        arrow.lineTo(c.x() + 2, c.y());
-        arrow.lineTo(c.x() - 2, c.y() + 4);
-        arrow.closeSubpath();
-        painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->drawPath(arrow);
+    case DBGrid::Mark::Current: // an arrow pointing at the row
+        painter->drawPolygon(QPolygon({{c.x() - 2, c.y() - 4}, {c.x() + 2, c.y()}, {c.x() - 2, c.y() + 4}}));
         break;
-    }
-    case DBGrid::Mark::Editing:
-        // The text cursor's I-beam.
-        painter->drawLine(c.x(), c.y() - 5, c.x(), c.y() + 5);
-        painter->drawLine(c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6);
-        painter->drawLine(c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6);
-        painter->drawLine(c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6);
-        painter->drawLine(c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6);
+    case DBGrid::Mark::Editing: // the text cursor's I-beam
+        painter->drawLines(QList<QLine>{{c.x(), c.y() - 5, c.x(), c.y() + 5},
+                                        {c.x() - 2, c.y() - 6, c.x() - 1, c.y() - 6},
+                                        {c.x() + 1, c.y() - 6, c.x() + 2, c.y() - 6},
+                                        {c.x() - 2, c.y() + 6, c.x() - 1, c.y() + 6},
+                                        {c.x() + 1, c.y() + 6, c.x() + 2, c.y() + 6}});
         break;
     case DBGrid::Mark::Inserting: {
         QFont font = m_grid->font();

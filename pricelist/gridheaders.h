@@ -16,7 +16,6 @@ class GridHeader : public QHeaderView
 {
 public:
     GridHeader(Qt::Orientation orientation, DBGrid *grid);
-    QSize sizeHint() const override;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;

@@ -398,6 +398,13 @@ void TestCatalogue::priceOptions()
     QTest::mouseClick(backButtonOn(tab), Qt::LeftButton);
     QCOMPARE(fieldOf(screen)->text(), caption);
     QVERIFY(!detail->isVisible());
+
+    // The option's click handler, found by its name, does what the click did.
+    QObject *handler = detail->findChild<QObject *>(option + QStringLiteral("Click"), Qt::FindDirectChildrenOnly);
+    QVERIFY2(handler, qPrintable(option + QStringLiteral(" has no handler ") + option + QStringLiteral("Click")));
+    holderOf(screen) = 0;
+    QVERIFY(QMetaObject::invokeMethod(handler, "run"));
+    QCOMPARE(holderOf(screen), caption.toInt());
 }
 
 void TestCatalogue::tabPages_data()
