@@ -14,13 +14,7 @@ class DataSource : public QObject
 public:
     explicit DataSource(QObject *parent = nullptr) : QObject(parent) {}
 
-    void setDataSet(Table *table)
-    {
-        if (m_table != table) {
-            m_table = table;
-            emit dataSetChanged();
-        }
-    }
+    void setDataSet(Table *table) { m_table = table; }
     Table *dataSet() const { return m_table; }
     bool autoEdit() const { return m_autoEdit; }
     void setAutoEdit(bool on) { m_autoEdit = on; }
@@ -35,9 +29,6 @@ public:
             m_table->edit();
         return m_table->state() == Table::Edit || m_table->state() == Table::Insert;
     }
-
-signals:
-    void dataSetChanged();
 
 private:
     QPointer<Table> m_table;

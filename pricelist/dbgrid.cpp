@@ -62,13 +62,9 @@ void DBGrid::setDataSource(DataSource *source)
     m_source = source;
     Table *t = table();
     m_model->setTable(t);
-    if (t) {
-        // The model repaints the cells and titles when the rows or fields change.
-        const auto sync = [this] { syncCurrent(selectedColumn()); };
-        connect(t, &Table::stateChanged, this, sync);
-        connect(t, &Table::currentChanged, this, sync);
-        connect(t, &Table::fieldsChanged, this, sync);
-    }
+    // The model repaints the cells and titles when the rows or fields change.
+    if (t)
+        connect(t, &Table::currentChanged, this, [this] { syncCurrent(selectedColumn()); });
     syncCurrent(selectedColumn());
 }
 

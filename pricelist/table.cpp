@@ -197,7 +197,6 @@ void Table::open()
         m_current = 0;
         emit rowsInserted(0, last);
     }
-    emit stateChanged();
     emit currentChanged();
 }
 
@@ -220,7 +219,6 @@ void Table::close()
     m_canModify = false;
     discardConnection();
     emit fieldsChanged();
-    emit stateChanged();
     emit currentChanged();
 }
 
@@ -237,7 +235,7 @@ void Table::edit()
     m_buffer = rowAt(m_current);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_state = Edit;
-    emit stateChanged();
+    emit currentChanged();
     emit rowChanged(m_current);
 }
 
@@ -254,7 +252,6 @@ void Table::insert(bool atEnd)
     m_current = at;
     m_state = Insert;
     emit rowsInserted(at, at);
-    emit stateChanged();
     emit currentChanged();
 }
 
@@ -311,7 +308,7 @@ void Table::endEdit()
     m_changed.clear();
     m_state = Browse;
     emit rowChanged(m_current);
-    emit stateChanged();
+    emit currentChanged();
 }
 
 void Table::cancel()
@@ -350,7 +347,6 @@ void Table::dropCurrentRow()
     m_state = Browse;
     m_current = isEmpty() ? -1 : std::min(at, recordCount() - 1);
     emit rowsRemoved(at, at);
-    emit stateChanged();
     emit currentChanged();
 }
 

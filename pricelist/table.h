@@ -99,7 +99,7 @@ signals:
     void rowsAboutToBeRemoved(int first, int last);
     void rowsRemoved(int first, int last);
     void rowChanged(int row);
-    void stateChanged();
+    // The current row, or its state, changed.
     void currentChanged();
     // The fields are known (after open) or gone (after close).
     void fieldsChanged();
