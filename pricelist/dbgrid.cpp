@@ -6,14 +6,12 @@
 #include "gridheaders.h"
 #include "guard.h"
 #include "table.h"
-#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 
 namespace {
 
@@ -48,11 +46,6 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DBGridModel(th
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    // The corner above the indicator column, a raised cell in the face colour, as the style's
-    // header section would not draw it.
-    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
-    if (m_corner)
-        m_corner->installEventFilter(this);
 }
 
 DBGrid::~DBGrid() = default;
@@ -410,16 +403,4 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
         if (!isEditing() && openCell(false))
             cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
     });
-}
-
-// ---- painting ------------------------------------------------------------------------------
-
-bool DBGrid::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_corner && event->type() == QEvent::Paint) {
-        QPainter painter(m_corner);
-        drawRaisedCell(&painter, m_corner->rect(), clBtnFace(), palette());
-        return true;
-    }
-    return QTableView::eventFilter(watched, event);
 }

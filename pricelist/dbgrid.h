@@ -98,7 +98,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override { mousePressEvent(event); }
     void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class CellDelegate;
@@ -129,5 +128,4 @@ private:
     DBGridModel *m_model;
     CellDelegate *m_delegate;
     Look m_look;
-    QWidget *m_corner = nullptr;
 };

@@ -4,8 +4,12 @@
 #include "dbgrid.h"
 #include "widgets.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 
+namespace {
+
+// A fixed cell's raised edge in the face colour; the last pixel row and column are the grid line.
 void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette)
 {
     painter->fillRect(rect, face);
@@ -21,6 +25,8 @@ void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, co
     painter->drawLine(rect.topRight(), rect.bottomRight());
 }
 
+} // namespace
+
 GridHeader::GridHeader(Qt::Orientation orientation, DBGrid *grid) : QHeaderView(orientation, grid), m_grid(grid)
 {
     const bool titles = orientation == Qt::Horizontal;
@@ -31,8 +37,22 @@ GridHeader::GridHeader(Qt::Orientation orientation, DBGrid *grid) : QHeaderView(
     setSectionResizeMode(titles ? QHeaderView::Interactive : QHeaderView::Fixed);
     setMinimumSectionSize(titles ? 2 : 1);
     // The indicator column: 11 pixels and the grid line. (The grid sets the title row's height.)
-    if (!titles)
-        setFixedWidth(12);
+    if (titles)
+        return;
+    setFixedWidth(12);
+    m_corner = grid->findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
+}
+
+bool GridHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_corner && event->type() == QEvent::Paint) {
+        QPainter painter(m_corner);
+        drawRaisedCell(&painter, m_corner->rect(), clBtnFace(), palette());
+        return true;
+    }
+    return QHeaderView::eventFilter(watched, event);
 }
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

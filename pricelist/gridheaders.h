@@ -4,14 +4,11 @@
 
 class DBGrid;
 
-// A fixed cell's raised edge in the face colour; the last pixel row and column are the grid line.
-// Drawn by hand: the styles' own header sections ignore a colour of the grid's choosing.
-void drawRaisedCell(QPainter *painter, const QRect &rect, const QColor &face, const QPalette &palette);
-
-// The grid's two headers, drawn by hand on raised cells. Vertical: the indicator column, the
-// current row's mark (an arrow while browsing, an I-beam while the row is edited, a star on a
-// new row) on button-face cells. Horizontal: the title row, the columns' titles in the grid's
-// title font and colours; titles move and resize with the mouse.
+// The grid's two headers, drawn by hand on raised cells: the styles' own header sections
+// ignore a colour of the grid's choosing. Vertical: the indicator column, the current row's
+// mark (an arrow while browsing, an I-beam while the row is edited, a star on a new row) on
+// button-face cells. Horizontal: the title row, the columns' titles in the grid's title font
+// and colours; titles move and resize with the mouse.
 class GridHeader : public QHeaderView
 {
 public:
@@ -19,7 +16,11 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // The corner above the indicator column, a raised cell in the face colour, as the style's
+    // header section would not draw it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     DBGrid *m_grid;
+    QWidget *m_corner = nullptr;
 };

@@ -364,10 +364,6 @@ bool Table::readBack(Row &row) const
     return true;
 }
 
-// A write whose COMMIT went out just before the connection broke may be in the table even
-// though it was reported refused. Written again blindly, a new row would be there twice, and
-// a change would meet its own values and be refused as another's. So the row is looked up
-// first: where every value written is there, the write landed.
 bool Table::earlierWriteLanded()
 {
     if (!m_unsureKey.isValid())

@@ -125,8 +125,10 @@ private:
     // Reads the row of that identity as the database now holds it; false where it has none.
     bool readBack(Row &row) const;
     // Before writing the current row again after a COMMIT whose answer a broken connection
-    // lost: whether that write is in the table. If it is, the copy takes the row as the
-    // table holds it and what was typed since is a change of that row.
+    // lost: whether that write is in the table, every value written being there. (Written
+    // again blindly, a new row would be there twice, and a change would meet its own values
+    // and be refused as another's.) If it is, the copy takes the row as the table holds it
+    // and what was typed since is a change of that row.
     bool earlierWriteLanded();
     // Writes the current row's changes, or the new row, and gives it as the database holds it.
     Row writeRow();
