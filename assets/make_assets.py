@@ -1980,13 +1980,18 @@ def make_music():
 # --------------------------------------------------------------------------
 
 def write_qrc():
+    """assets.qrc lists the pictures; assets_dense.qrc their high-density variants, kept
+    apart in the program so that a screen of normal density never has their pages mapped."""
     files = sorted(os.listdir(PICTURES))
-    body = "".join("        <file>pictures/%s</file>\n" % f for f in files)
-    text = '<!DOCTYPE RCC>\n<RCC version="1.0">\n    <qresource prefix="/">\n%s    </qresource>\n</RCC>\n' % body
-    path = os.path.join(HERE, "assets.qrc")
-    with open(path, "w", encoding="utf-8") as fh:
-        fh.write(text)
-    return path
+    paths = []
+    for name, dense in (("assets.qrc", False), ("assets_dense.qrc", True)):
+        body = "".join("        <file>pictures/%s</file>\n" % f for f in files if ("@2x" in f) == dense)
+        text = '<!DOCTYPE RCC>\n<RCC version="1.0">\n    <qresource prefix="/">\n%s    </qresource>\n</RCC>\n' % body
+        path = os.path.join(HERE, name)
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+        paths.append(path)
+    return paths
 
 
 def main():
@@ -2028,7 +2033,7 @@ def main():
         made.append(bill_gif())
     if want("music"):
         made.append(make_music())
-    made.append(write_qrc())
+    made.extend(write_qrc())
     total = 0
     for p in made:
         sz = os.path.getsize(p)

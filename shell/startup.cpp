@@ -225,6 +225,7 @@ QString exceptionMessage()
 void createScreens()
 {
     Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(assets_dense);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/kiosk.ico")));
     if (!inputBlocker) {
         inputBlocker = new StartupInputBlocker;
