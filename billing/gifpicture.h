@@ -29,13 +29,17 @@ public:
     // when the decoder refuses a picture of sound structure (a logical screen too large to
     // hold, or an empty one).
     void load(const QString &fileName);
-    // Puts the loaded picture into the label, stretched to the size, and starts it.
+    // Puts the loaded picture into the label, stretched to the size, and starts it; one
+    // that loops for ever starts when the label is first shown.
     void show(QLabel *target, const QSize &size);
 
     const GifInfo &info() const { return m_info; }
     QMovie *movie() { return &m_movie; }
     // Complete passes through all frames so far.
     int playsDone() const { return m_playsDone; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void movieFrameChanged(int frame);
@@ -45,4 +49,5 @@ private:
     QBuffer m_buffer;
     QMovie m_movie;
     int m_playsDone = 0;
+    QLabel *m_waitingFor = nullptr;
 };

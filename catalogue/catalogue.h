@@ -9,7 +9,8 @@ class QAbstractButton;
 class QWidget;
 
 // Every text label of a screen takes the size of its text, one line per line break,
-// keeping its top-left corner, with room for the ink of italic letters.
+// keeping its top-left corner, with room for the ink of italic letters; done when the
+// screen is first shown, before its first paint.
 void sizeLabelsToText(QWidget *screen);
 
 // The price a price option stands for: the number its caption shows while it is checked,

@@ -271,6 +271,9 @@ void TestBillPicture::animatesStretchedFromMemory()
     // Read once and closed: the animation goes on from memory after the file is gone.
     QVERIFY(!fileIsOpen(dir.file(QStringLiteral("1.gif"))));
     QVERIFY(QFile::remove(dir.file(QStringLiteral("1.gif"))));
+    // A picture that loops for ever starts when the bill is first shown, so its first
+    // frame too comes from memory.
+    showScreen(Form10);
 
     QMovie *movie = control<QLabel>(Form10, "img1")->movie();
     QVERIFY(movie);
@@ -300,7 +303,6 @@ void TestBillPicture::animatesStretchedFromMemory()
     }
 
     // What a person sees: the whole area in the current frame's colour.
-    showScreen(Form10);
     movie->setPaused(true);
     const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
     const QColor now = colours[movie->currentFrameNumber()];

@@ -109,6 +109,8 @@ void TestLooks::labelsShowTheirWholeText()
     QStringList cut;
     int checked = 0;
     for (Form *screen : catalogueScreens()) {
+        // As a person sees them: a screen's labels take their size when it is first shown.
+        showScreen(screen);
         for (const QLabel *label : screen->findChildren<QLabel *>()) {
             if (label->text().isEmpty())
                 continue;
