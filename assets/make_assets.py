@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Generates the kiosk's placeholder artwork, icons, background music and the
-bill screen's animation, plus assets.qrc.
+bill screen's animation, plus the resource files that list the pictures.
 
 Every picture carries the Russian name of what it shows, so the salon can see
 at a glance which file to swap for a real photograph later.  The output is
@@ -1979,13 +1979,21 @@ def make_music():
 
 # --------------------------------------------------------------------------
 
+STARTUP_PICTURES = {"form1_img1.jpg", "form1_image2.jpg", "back.bmp", "print.bmp", "kiosk.ico"}
+
+
 def write_qrc():
-    """assets.qrc lists the pictures; assets_dense.qrc their high-density variants, kept
-    apart in the program so that a screen of normal density never has their pages mapped."""
+    """assets_startup.qrc lists the pictures read while the program starts (the main menu's
+    two, the speed buttons' glyphs, the window icon); assets.qrc the other pictures, decoded
+    when first seen; assets_dense.qrc their high-density variants. Each is a resource of its
+    own in the program, so that start-up has the pages of its few pictures mapped, not those
+    of the others, and a screen of normal density never the high-density ones."""
     files = sorted(os.listdir(PICTURES))
     paths = []
-    for name, dense in (("assets.qrc", False), ("assets_dense.qrc", True)):
-        body = "".join("        <file>pictures/%s</file>\n" % f for f in files if ("@2x" in f) == dense)
+    for name, wanted in (("assets_startup.qrc", lambda f: f in STARTUP_PICTURES),
+                         ("assets.qrc", lambda f: "@2x" not in f and f not in STARTUP_PICTURES),
+                         ("assets_dense.qrc", lambda f: "@2x" in f)):
+        body = "".join("        <file>pictures/%s</file>\n" % f for f in files if wanted(f))
         text = '<!DOCTYPE RCC>\n<RCC version="1.0">\n    <qresource prefix="/">\n%s    </qresource>\n</RCC>\n' % body
         path = os.path.join(HERE, name)
         with open(path, "w", encoding="utf-8") as fh:

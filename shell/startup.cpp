@@ -224,6 +224,7 @@ QString exceptionMessage()
 
 void createScreens()
 {
+    Q_INIT_RESOURCE(assets_startup);
     Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(assets_dense);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/kiosk.ico")));
