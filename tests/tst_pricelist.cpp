@@ -1093,6 +1093,15 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing_data()
         << either("CHECK constraint failed: Цена(тг)",
                   "new row for relation \"1\" violates check constraint \"1_Цена(тг)_check\"")
         << false;
+    // A new row the table's trigger silently drops is not there to be shown as written.
+    QTest::newRow("a new row the table's trigger drops")
+        << either("CREATE TRIGGER \"drop new\" BEFORE INSERT ON \"1\" BEGIN SELECT RAISE(IGNORE); END;",
+                  "CREATE FUNCTION drop_new() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; END$$;"
+                  "CREATE TRIGGER drop_new BEFORE INSERT ON \"1\" FOR EACH ROW EXECUTE FUNCTION drop_new();")
+        << int(PriceColumn) << "100"
+        << QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
+                          "last read.")
+        << true;
     // On the server: another session holds the row.
     QTest::newRow("the file locked by another program")
         << "lock" << int(PriceColumn) << "777"
