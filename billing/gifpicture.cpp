@@ -3,8 +3,8 @@
 #include "errors.h"
 #include "filereader.h"
 #include "guard.h"
+#include "widgets.h"
 
-#include <QEvent>
 #include <QImageReader>
 #include <QLabel>
 
@@ -45,22 +45,10 @@ void GifPicture::show(QLabel *target, const QSize &size)
     // A picture that loops for ever looks the same whenever it began: until its label is
     // first shown it stays in its file's bytes, and its frames are decoded from then on.
     if (m_info.loopCount == 0 && m_info.frameCount > 1 && !target->isVisible()) {
-        m_waitingFor = target;
-        target->installEventFilter(this);
+        whenFirstShown(target, [this] { m_movie.start(); });
         return;
     }
     m_movie.start();
-}
-
-bool GifPicture::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_waitingFor && event->type() == QEvent::Show) {
-        m_waitingFor->removeEventFilter(this);
-        m_waitingFor = nullptr;
-        // Before the label's first paint: its first frame is there when it is first seen.
-        guarded([this] { m_movie.start(); });
-    }
-    return false;
 }
 
 void GifPicture::movieFrameChanged(int frame)

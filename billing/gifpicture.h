@@ -38,9 +38,6 @@ public:
     // Complete passes through all frames so far.
     int playsDone() const { return m_playsDone; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void movieFrameChanged(int frame);
 
@@ -49,5 +46,4 @@ private:
     QBuffer m_buffer;
     QMovie m_movie;
     int m_playsDone = 0;
-    QLabel *m_waitingFor = nullptr;
 };

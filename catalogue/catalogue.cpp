@@ -4,50 +4,22 @@
 #include "Unit5.h"
 #include "Unit7.h"
 #include "Unit9.h"
-#include "guard.h"
 #include "strtoint.h"
 #include "widgets.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QLabel>
-
-namespace {
-
-// Measuring a text loads its font: a screen's labels are measured when the screen is first
-// shown (its show event comes before its first paint), so that start-up does not load the
-// fonts of screens nobody has opened yet.
-class LabelSizer : public QObject
-{
-public:
-    explicit LabelSizer(QWidget *screen) : QObject(screen), m_screen(screen) { screen->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_screen && event->type() == QEvent::Show) {
-            m_screen->removeEventFilter(this);
-            guarded([this] {
-                const QList<QLabel *> labels = m_screen->findChildren<QLabel *>();
-                for (QLabel *label : labels) {
-                    if (!label->text().isEmpty())
-                        sizeToText(label);
-                }
-            });
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_screen;
-};
-
-} // namespace
 
 void sizeLabelsToText(QWidget *screen)
 {
-    new LabelSizer(screen);
+    // At the first showing: measuring a text loads its font.
+    whenFirstShown(screen, [screen] {
+        const QList<QLabel *> labels = screen->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (!label->text().isEmpty())
+                sizeToText(label);
+        }
+    });
 }
 
 qint32 optionPrice(const QAbstractButton *option)

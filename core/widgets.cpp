@@ -1,7 +1,10 @@
 #include "widgets.h"
 
+#include "guard.h"
+
 #include <QApplication>
 #include <QBitmap>
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,4 +153,38 @@ void sizeToText(QLabel *label)
         label->adjustSize();
         label->resize(label->width() + right, label->height());
     }
+}
+
+namespace {
+
+class FirstShowing : public QObject
+{
+public:
+    FirstShowing(QWidget *widget, std::function<void()> handler)
+        : QObject(widget), m_widget(widget), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Show) {
+            m_widget->removeEventFilter(this);
+            guarded(m_handler);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_handler;
+};
+
+} // namespace
+
+void whenFirstShown(QWidget *widget, std::function<void()> handler)
+{
+    new FirstShowing(widget, std::move(handler));
 }

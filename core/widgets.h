@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QRadioButton>
 
+#include <functional>
+
 class QLabel;
 
 // A speed button: takes no keyboard focus and has no access keys; acts when the mouse
@@ -89,3 +91,8 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 // wide as the text's advance, and wider where the ink reaches further (the slant of an
 // italic letter at either end), so that the whole text shows.
 void sizeToText(QLabel *label);
+
+// Runs the handler, inside the handler guard, once: when the widget is first shown, before
+// its first paint. For work that only a widget on view needs (measuring text loads its
+// font; an animation's frames), so that start-up does not do it for screens not yet opened.
+void whenFirstShown(QWidget *widget, std::function<void()> handler);
