@@ -144,3 +144,13 @@ bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
     query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
     return written;
 }
+
+int SqliteEngine::deadlineMs() const
+{
+    return kBusyTimeoutMs + 3000;
+}
+
+QString SqliteEngine::description() const
+{
+    return QStringLiteral("the database file %1").arg(m_fileName);
+}

@@ -11,6 +11,7 @@
 #include "dbgrid.h"
 #include "errors.h"
 #include "pgserver.h"
+#include "pricelistui.h"
 #include "table.h"
 #include "ui_Unit11.h"
 #include "widgets.h"
@@ -268,6 +269,7 @@ QWidget *TestPriceList::keyTarget() const
 void TestPriceList::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(), key, modifiers);
+    pricelistui::settle();
 }
 
 void TestPriceList::type(const QString &text)
@@ -276,6 +278,7 @@ void TestPriceList::type(const QString &text)
     // opens the cell editor, which takes the rest.
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    pricelistui::settle();
 }
 
 void TestPriceList::clickCell(int row, int column)
@@ -283,6 +286,7 @@ void TestPriceList::clickCell(int row, int column)
     const QModelIndex index = grid()->model()->index(row, column);
     grid()->scrollTo(index);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, grid()->visualRect(index).center());
+    pricelistui::settle();
 }
 
 QString TestPriceList::cell(int row, int column) const
