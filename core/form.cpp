@@ -10,6 +10,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QList<Form *> &registry()
@@ -17,6 +18,9 @@ QList<Form *> &registry()
     static QList<Form *> list;
     return list;
 }
+
+bool holdingClose = false;
+bool closeHeld = false;
 
 // Fonts in the screen definitions are stored in points; the screens were designed with
 // character heights in pixels at 96 dots per inch, which is what they must keep on any
@@ -74,6 +78,11 @@ void Form::finishSetup()
 void Form::closeEvent(QCloseEvent *event)
 {
     if (this == mainScreen()) {
+        if (holdingClose) {
+            event->ignore();
+            closeHeld = true;
+            return;
+        }
         event->accept();
         QCoreApplication::exit(0);
         return;
@@ -87,6 +96,18 @@ void Form::closeEvent(QCloseEvent *event)
     if (lastOnView && mainScreen())
         showScreen(mainScreen());
     hide();
+}
+
+void Form::holdMainScreenClose()
+{
+    holdingClose = true;
+    closeHeld = false;
+}
+
+bool Form::releaseMainScreenClose()
+{
+    holdingClose = false;
+    return std::exchange(closeHeld, false);
 }
 
 bool anyScreenVisible()
