@@ -1,10 +1,13 @@
 #include "windowanimation.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace {
 // A frame every 16 ms; steps may start during its first 8 ms.
@@ -17,6 +20,15 @@ QList<qint64> &frames()
     return list;
 }
 qint64 length = 0;
+
+// Qt's X11 layer sends a window's new shape with its next flush, which comes with the next
+// event from the X server or paint; a frame made on a timer has neither, and would wait for
+// one. So each frame is sent at once.
+void flushToDisplay()
+{
+    if (auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
+}
 
 // One running animation: a single-shot timer set anew at each frame for the next frame's
 // moment, so that a frame that comes late does not push the later ones back. Qt's own
@@ -63,6 +75,7 @@ private:
             const int h = qMax(1, int(m_full.height() * part));
             m_window->setMask(QRegion((m_full.width() - w) / 2, (m_full.height() - h) / 2, w, h));
         }
+        flushToDisplay();
         const qint64 frameAt = m_clock.nsecsElapsed();
         if (m_milliseconds > 0)
             frames().append(frameAt);
