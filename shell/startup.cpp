@@ -14,8 +14,10 @@
 #include "Unit9.h"
 #include "accessibility.h"
 #include "application.h"
+#include "backdrop.h"
 #include "errors.h"
 #include "guard.h"
+#include "kiosksettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -299,6 +301,8 @@ void beginStartUp()
         qApp->installEventFilter(inputBlocker);
     }
     building = Building();
+    // Full screen or windows on the desktop, as the settings file says, before any screen.
+    beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
     stage = Stage::Creating;
     Form::holdMainScreenClose();
     Form1 = new TForm1;
@@ -351,6 +355,7 @@ void destroyScreens()
     }
     building.heldMovies.clear();
     stage = Stage::NotBegun;
+    endKioskDisplay();
 }
 
 int runKiosk()
