@@ -1,6 +1,5 @@
 #include "Unit11.h"
 
-#include "Unit1.h"
 #include "datasource.h"
 #include "table.h"
 #include "tableengine.h"
@@ -59,6 +58,6 @@ void TForm11::loaded()
 
 void TForm11::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -6,7 +6,9 @@
 #include "Unit4.h"
 #include "Unit6.h"
 #include "Unit8.h"
+#include "backdrop.h"
 #include "mediaplayer.h"
+#include "navigation.h"
 #include "ui_Unit1.h"
 #include "windowanimation.h"
 
@@ -18,7 +20,9 @@ TForm1::TForm1(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1>(
     ui->setupUi(this);
     finishSetup();
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    move(142, 95);
+    // The opening animation plays where the window is created; in full-screen mode that is
+    // the centre, where the menu then stays.
+    move(fullScreenMode() ? fullScreenPlace(size()) : QPoint(142, 95));
 
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm1::btn1Click));
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm1::btn2Click));

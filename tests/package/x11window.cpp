@@ -114,9 +114,18 @@ int main(int argc, char **argv)
         event.type = atom(c, "WM_PROTOCOLS");
         event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c, 0, found.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(c);
+        // A checked request, and its check: the server has taken the event when the answer
+        // comes back. An unchecked send followed at once by the disconnect may never reach
+        // the server at all.
+        const xcb_void_cookie_t cookie =
+            xcb_send_event_checked(c, 0, found.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_generic_error_t *error = xcb_request_check(c, cookie);
         xcb_disconnect(c);
+        if (error) {
+            std::fprintf(stderr, "x11window: the server refused the close request (error %d)\n", error->error_code);
+            std::free(error);
+            return 1;
+        }
         return 0;
     }
 
