@@ -13,7 +13,7 @@ class TForm10;
 }
 
 // The bill screen: the four category amounts, their total, and the way to the receipt.
-class TForm10 : public Form
+class TForm10 : public Form, public AmountReceiver
 {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
 
     // A category's amount, as a detail screen's back button hands it over: the field of
     // that category (edt1 hairstyles, edt2 manicure, edt3 massage, edt4 cosmetology) shows it.
-    void setAmount(Category category, qint32 value);
+    void setAmount(Category category, qint32 value) override;
 
     void btn2Click();
     void btn3Click();

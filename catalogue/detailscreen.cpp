@@ -1,6 +1,5 @@
 #include "detailscreen.h"
 
-#include "Unit10.h"
 #include "catalogue.h"
 #include "widgets.h"
 
@@ -57,7 +56,11 @@ void DetailScreen::rbClick(const QAbstractButton *option)
 
 void DetailScreen::backToChooser(Form *chooser)
 {
-    Form10->setAmount(m_category, m_price);
+    const QList<Form *> &screens = Form::screens();
+    for (Form *screen : screens) {
+        if (auto *bill = dynamic_cast<AmountReceiver *>(screen))
+            bill->setAmount(m_category, m_price);
+    }
     showScreen(chooser);
     hideScreen(this);
 }

@@ -1,6 +1,5 @@
 #include "Unit11.h"
 
-#include "Unit1.h"
 #include "datasource.h"
 #include "errors.h"
 #include "table.h"
@@ -69,6 +68,6 @@ void TForm11::tableOpenFailed(const QString &message)
 
 void TForm11::btn1Click()
 {
-    showScreen(Form1);
+    showScreen(mainScreen());
     hideScreen(this);
 }

@@ -19,6 +19,10 @@ public:
     // Another program's lock is waited out for the busy timeout, then a write is refused.
     int deadlineMs() const override;
     QString description() const override;
+    QString nullSafeEquals(const QString &expression) const override;
+    QString insertStatement(const QString &table, const QStringList &columns, const QString &identity) const override;
+    QVariant writtenKey(QSqlQuery &query) const override;
+    QString errorText(const QSqlError &error) const override;
 
     // SQLite's own check of the file's structure, and that the file holds whole pages, as
     // SQLite always writes it: a file cut short or overwritten raises EDatabaseError with

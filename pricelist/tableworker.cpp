@@ -159,7 +159,7 @@ TableLayout TableConnection::open(std::vector<QVariant> &values, const std::func
         query.setForwardOnly(true);
         // The columns as the table spells them; no table "1" fails here, in the database's words.
         const QString table = quotedIdentifier(m_tableName);
-        runStatement(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        m_engine->run(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
         const QSqlRecord record = query.record();
         TableLayout &layout = m_layout;
         layout.fields.clear();
@@ -174,11 +174,11 @@ TableLayout TableConnection::open(std::vector<QVariant> &values, const std::func
         layout.width = int(layout.fields.size()) + (layout.keyColumn == layout.fields.size() ? 1 : 0);
         progress();
 
-        runStatement(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        m_engine->run(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
         values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(layout.width));
         progress();
         const QString order = m_engine->readOrder();
-        runStatement(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
+        m_engine->run(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
         TextCache cache(layout.width);
         for (int row = 1; query.next(); ++row) {
             values.resize(values.size() + size_t(layout.width));
@@ -187,7 +187,7 @@ TableLayout TableConnection::open(std::vector<QVariant> &values, const std::func
                 progress();
         }
         if (query.lastError().isValid())
-            throw EDatabaseError(messageOf(query.lastError()));
+            throw EDatabaseError(m_engine->errorText(query.lastError()));
         query.finish();
         layout.canModify = m_engine->canWrite(m_db, m_tableName);
         return layout;
@@ -216,8 +216,8 @@ bool TableConnection::readBack(Row &row) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_layout.identity),
-                 {row[m_layout.keyColumn]});
+    m_engine->run(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_layout.identity),
+                  {row[m_layout.keyColumn]});
     if (!query.next())
         return false;
     TextCache cache(m_layout.width);
@@ -288,7 +288,7 @@ void TableConnection::writeRow(RowWrite &job)
         names << (update ? name + QStringLiteral(" = ?") : name);
         binds << job.buffer[c];
         // Optimistic locking: the changed columns must still hold what was read.
-        unchanged << name + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        unchanged << m_engine->nullSafeEquals(name);
         oldValues << job.old[c];
     }
     if (update && names.isEmpty()) {
@@ -296,20 +296,17 @@ void TableConnection::writeRow(RowWrite &job)
         return;
     }
     const QString table = quotedIdentifier(m_tableName);
-    const QString comma = QStringLiteral(", ");
     QString sql;
     if (update)
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                  .arg(table, names.join(comma), m_layout.identity, unchanged.join(QStringLiteral(" AND ")));
-    else if (names.isEmpty())
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                  .arg(table, names.join(QStringLiteral(", ")), m_layout.identity,
+                       unchanged.join(QStringLiteral(" AND ")));
     else
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(comma), QStringList(names.size(), QStringLiteral("?")).join(comma));
+        sql = m_engine->insertStatement(table, names, m_layout.identity);
     if (update)
         binds << job.old[m_layout.keyColumn] << oldValues;
     job.written = job.buffer;
-    runWrite(sql + QStringLiteral(" RETURNING ") + m_layout.identity, binds, &job.written, job.session);
+    runWrite(sql, binds, &job.written, update ? job.old[m_layout.keyColumn] : QVariant(), job.session);
 }
 
 void TableConnection::deleteRow(RowWrite &job)
@@ -329,25 +326,29 @@ void TableConnection::deleteRow(RowWrite &job)
     for (int c = 0; c < m_layout.fields.size(); ++c) {
         if (c == m_layout.keyColumn)
             continue;
-        unchanged << quotedIdentifier(m_layout.fields[c].name) + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        unchanged << m_engine->nullSafeEquals(quotedIdentifier(m_layout.fields[c].name));
         binds << job.old[c];
     }
     QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_layout.identity);
     if (!unchanged.isEmpty())
         sql += QStringLiteral(" AND ") + unchanged.join(QStringLiteral(" AND "));
-    runWrite(sql + QStringLiteral(" RETURNING ") + m_layout.identity, binds, nullptr, job.session);
+    runWrite(sql, binds, nullptr, key, job.session);
 }
 
-QVariant TableConnection::runWrite(const QString &sql, const QVariantList &binds, Row *written, int session)
+QVariant TableConnection::runWrite(const QString &sql, const QVariantList &binds, Row *written, const QVariant &rowKey,
+                                   int session)
 {
     QSqlQuery query(m_db);
-    runStatement(query, m_engine->beginWrite());
+    m_engine->run(query, m_engine->beginWrite());
     // Nothing counts as written before COMMIT. A refused statement ends the transaction
     // before the statement itself goes: a server lets no statement go inside a transaction
     // that a refusal has spoiled.
     try {
-        runStatement(query, sql, binds);
-        const QVariant key = query.next() ? query.value(0) : QVariant();
+        m_engine->run(query, sql, binds);
+        // An update or a deletion names its row; a new row's identity comes from the engine.
+        // A write that touched no row has no key.
+        const QVariant key =
+            rowKey.isValid() ? (query.numRowsAffected() == 1 ? rowKey : QVariant()) : m_engine->writtenKey(query);
         query.finish();
         if (!key.isValid())
             throw EDatabaseError(kRefusal);
@@ -365,7 +366,7 @@ QVariant TableConnection::runWrite(const QString &sql, const QVariantList &binds
                 m_unsureKey = key;
                 m_unsureSession = session;
             }
-            throw EDatabaseError(messageOf(query.lastError()));
+            throw EDatabaseError(m_engine->errorText(query.lastError()));
         }
         return key;
     } catch (...) {

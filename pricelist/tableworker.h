@@ -105,10 +105,11 @@ private:
     bool earlierWriteLanded(RowWrite &job);
     void writeRow(RowWrite &job);
     void deleteRow(RowWrite &job);
-    // Runs one write statement in a transaction of its own and gives the key it names
-    // (RETURNING): a write that touched no row is refused. For a row written, the row is read
-    // back before the COMMIT, and refused where the database did not keep it.
-    QVariant runWrite(const QString &sql, const QVariantList &binds, Row *written, int session);
+    // Runs one write statement in a transaction of its own and gives the key of the row it
+    // wrote (an update or deletion of the row of rowKey, else a new row, whose identity the
+    // engine gives): a write that touched no row is refused. For a row written, the row is
+    // read back before the COMMIT, and refused where the database did not keep it.
+    QVariant runWrite(const QString &sql, const QVariantList &binds, Row *written, const QVariant &rowKey, int session);
 
     std::unique_ptr<TableEngine> m_engine;
     QString m_tableName;

@@ -253,20 +253,12 @@ start_kiosk() {
     check "the program does not run in $work" test "$(readlink "/proc/$program_pid/cwd")" = "$work"
     check "the program is not the package's Project1" \
         test "$(readlink "/proc/$program_pid/exe")" = "$root/usr/lib/$package/Project1"
-    # A close that comes within a moment of start-up's end is now and then lost (the main
-    # menu stays on view and a second close ends the program), so a close is repeated
-    # while the window is still there.
-    local closes=0
-    while [ "$closes" -lt 5 ] && kill -0 "$program_pid" 2>/dev/null; do
-        "$x11window" close "$title" 2>/dev/null || break
-        closes=$((closes + 1))
-        for _ in $(seq 1 30); do
-            kill -0 "$program_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+    # One close, as the window manager's close control sends it; the program ends.
+    check "the main window could not be asked to close" "$x11window" close "$title"
+    for _ in $(seq 1 100); do
+        kill -0 "$program_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    check "the main window could not be asked to close" test "$closes" -gt 0
-    [ "$closes" -le 1 ] || echo "the main window needed $closes closes"
     if kill -0 "$program_pid" 2>/dev/null; then
         fail "the program did not end after its main window was closed"
         kill "$program_pid"

@@ -40,8 +40,10 @@ void WorkDir::write(const QString &name, const QByteArray &bytes) const
 void startKiosk(int animationMs)
 {
     TForm1::animationMs = animationMs;
-    createScreens();
-    startRunning();
+    beginStartUp();
+    // Start-up runs in the event loop: its boxes come and are answered meanwhile.
+    if (!QTest::qWaitFor([] { return startUpEnded(); }, 120000))
+        qFatal("start-up did not end within two minutes");
     QApplication::processEvents();
     // The price list's table opens on a thread of its own: start-up is through for a test
     // once it is open, or its box has been shown.

@@ -281,8 +281,8 @@ void TestPostgresOutage::startupWithASilentServer()
     DialogAnswerer answerer;
     // Start-up as the program does it: it does not wait for the table.
     TForm1::animationMs = 0;
-    createScreens();
-    startRunning();
+    beginStartUp();
+    QTRY_VERIFY(startUpEnded());
     QVERIFY(Form1 && Form1->isVisible());
     QVERIFY(Form11->tbl1->isOpening());
     QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
