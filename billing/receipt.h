@@ -16,6 +16,7 @@ struct ReceiptCategory {
 // line with the total text as it is.
 QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString &total);
 
-// The checked price options of the four detail screens, in the order the receipt lists
-// them: hairstyles, manicure, cosmetology, massage, each screen's options by number.
+// The checked price options of the detail screens, in the order the receipt lists them
+// (the category table's receipt places: hairstyles, manicure, cosmetology, massage), each
+// screen's options by number.
 QList<ReceiptCategory> checkedPriceOptions();

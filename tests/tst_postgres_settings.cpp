@@ -11,7 +11,6 @@
 #include "pgserver.h"
 #include "pricelistui.h"
 #include "table.h"
-#include "ui_Unit11.h"
 
 using namespace pricelistui;
 
