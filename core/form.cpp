@@ -1,8 +1,9 @@
 #include "form.h"
 
+#include "backdrop.h"
+#include "navigation.h"
 #include "windowframe.h"
 
-#include "navigation.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -33,7 +34,9 @@ void pointsToPixels(QWidget *widget)
 }
 } // namespace
 
-Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+// In full-screen mode a screen has no frame: nothing to move, resize or close it by, and
+// nothing of the desktop's look around it.
+Form::Form(QWidget *parent) : QWidget(parent, fullScreenMode() ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     registry().append(this);
@@ -56,6 +59,8 @@ Form *Form::mainScreen()
 
 QSize Form::outerSize() const
 {
+    if (windowFlags().testFlag(Qt::FramelessWindowHint))
+        return size();
     const std::optional<QMargins> frame = windowManagerFrame(this);
     return frame ? size().grownBy(*frame) : size() + designFrame();
 }

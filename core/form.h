@@ -24,7 +24,7 @@ public:
 
     // The window's outer size: the client size plus the window manager's frame where it
     // tells what that is (before the first showing too), otherwise plus the frame the
-    // screens are designed for.
+    // screens are designed for; a screen without a frame (full-screen mode) is its client size.
     QSize outerSize() const;
     bool shownBefore() const { return m_shownBefore; }
     void markShown() { m_shownBefore = true; }

@@ -2,8 +2,10 @@
 
 #include "Unit10.h"
 #include "Unit11.h"
+#include "backdrop.h"
 #include "catalogue.h"
 #include "mediaplayer.h"
+#include "navigation.h"
 #include "ui_Unit1.h"
 #include "windowanimation.h"
 
@@ -15,7 +17,9 @@ TForm1::TForm1(QWidget *parent) : Form(parent), MediaPlayer1(new MediaPlayer(thi
     ui->setupUi(this);
     finishSetup();
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    move(142, 95);
+    // The opening animation plays where the window is created; in full-screen mode that is
+    // the centre, where the menu then stays.
+    move(fullScreenMode() ? fullScreenPlace(size()) : QPoint(142, 95));
 
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm1::btn1Click));
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm1::btn2Click));

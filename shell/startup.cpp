@@ -14,9 +14,11 @@
 #include "Unit9.h"
 #include "accessibility.h"
 #include "application.h"
+#include "backdrop.h"
 #include "catalogue.h"
 #include "errors.h"
 #include "guard.h"
+#include "kiosksettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -214,6 +216,8 @@ void createScreens()
         qApp->installEventFilter(inputBlocker);
     }
     building = Building();
+    // Full screen or windows on the desktop, as the settings file says, before any screen.
+    beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
     Form1 = new TForm1;
     // The opening animation plays in the creation handler, which then opens the music; a
     // failure of the music is shown at once, before the other screens' boxes.
@@ -267,6 +271,7 @@ void destroyScreens()
     Form10 = nullptr;
     Form11 = nullptr;
     Form12 = nullptr;
+    endKioskDisplay();
 }
 
 int runKiosk()
