@@ -59,8 +59,6 @@ blocks=$(ls "$work/blocks" | grep -c '\.sh$' || true)
 [ -f "$work/blocks/kiosk.ini" ] || fail "the section has no kiosk.ini block"
 
 # ---- a fresh server, as Debian's answers: on its own PC only -------------------------------
-port=$((20000 + $$ % 20000))
-while ss -Hltn "( sport = :$port )" | grep -q .; do port=$((port + 1)); done
 mkdir "$work/home" "$work/bin"
 [ "$(id -u)" -ne 0 ] || chown postgres: "$work"
 as_owner "$bin/initdb" -D "$work/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 -E UTF8 \
@@ -68,12 +66,27 @@ as_owner "$bin/initdb" -D "$work/data" -U postgres --auth-local=trust --auth-hos
 # No connection over the network until the README lets one in.
 sed -i '/^host/d' "$work/data/pg_hba.conf"
 cat >>"$work/data/postgresql.conf" <<CONF
-port = $port
 listen_addresses = ''
 unix_socket_directories = '$work'
 fsync = off
+include = 'port.conf'
 CONF
-as_owner "$bin/pg_ctl" -D "$work/data" -l "$work/log" -w start >/dev/null || fail "the server did not start"
+# A port that nothing else holds, once the README opens the network: tried until the
+# server starts on one (a server of another test run may hold the first).
+port=$((20000 + $$ % 20000))
+tries=0
+until
+    echo "port = $port" >"$work/data/port.conf"
+    as_owner "$bin/pg_ctl" -D "$work/data" -o "-c listen_addresses=127.0.0.1" -l "$work/log" -w start >/dev/null 2>&1
+do
+    tries=$((tries + 1))
+    [ "$tries" -lt 20 ] || fail "the server did not start"
+    port=$((port + 1))
+done
+# Started on the loopback only to hold the port; as Debian's, it answers on its own PC only
+# until step 2.
+as_owner "$bin/pg_ctl" -D "$work/data" -m fast -w stop >/dev/null || fail "the server did not stop"
+as_owner "$bin/pg_ctl" -D "$work/data" -l "$work/log" -w start >/dev/null || fail "the server did not start again"
 
 # ---- the machine's tools, in the test's place ---------------------------------------------
 cat >"$work/bin/sudo" <<'SH'
