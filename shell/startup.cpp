@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "guard.h"
 #include "kiosksettings.h"
+#include "log.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -299,6 +300,7 @@ int runKiosk()
         createScreens();
     } catch (...) {
         const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
+        logEvent("error", QStringLiteral("start-up: Application Error: ") + text);
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("ApplicationErrorBox"));
         box.setWindowModality(Qt::ApplicationModal);
