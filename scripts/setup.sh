@@ -17,6 +17,8 @@ packages=(
     fonts-liberation fonts-wine
     # tests: an X server of their own, a private print server, reading printed PDF back
     xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # tests: a session bus with the accessibility bus on it, as a screen reader has them
+    dbus-daemon dbus-bin at-spi2-core
     # tests: a window manager that frames the windows, for the placement test under one
     openbox
     # the Debian package: its dependencies from the linked libraries, and its validators

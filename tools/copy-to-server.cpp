@@ -11,6 +11,7 @@
 // the command line. The package installs it as laventira-copy-to-server; its messages carry
 // the name it was started under.
 #include "databasesettings.h"
+#include "postgresengine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,13 +35,7 @@ struct Failure {
 // points into the statement, which holds the values).
 QString messageOf(const QSqlError &error)
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (text.startsWith(QLatin1String("ERROR:")))
-        text = text.mid(6).trimmed();
-    return text;
+    return PostgresEngine::messageOf(error);
 }
 
 void fail(const QString &message)
@@ -81,7 +76,7 @@ QString connectionFromSettings()
     const DatabaseSettings settings = readDatabaseSettings(file);
     if (!settings.error.isEmpty())
         fail(settings.error);
-    if (settings.engine != DatabaseSettings::Server)
+    if (settings.engine != QLatin1String("postgresql"))
         fail(QStringLiteral("%1 does not name a PostgreSQL server (engine = postgresql)").arg(file));
     return settings.connection;
 }

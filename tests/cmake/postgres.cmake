@@ -61,6 +61,8 @@ endif()
 
 # The settings file, the kiosk started over each engine.
 kiosk_postgres_test(tst_postgres_settings postgres_server)
+# The engines side by side, without a window.
+kiosk_postgres_test(tst_tableengine postgres_server)
 
 # The price list's tests once more over the server: the same program, the other engine.
 if(TEST tst_pricelist)
