@@ -13,11 +13,9 @@ namespace {
 void logStart()
 {
     const DatabaseSettings database = readDatabaseSettings(QString::fromLatin1(kSettingsFileName));
-    QString engine = QStringLiteral("sqlite (tavum.mdb)");
+    QString engine = database.engine.isEmpty() ? QStringLiteral("sqlite (tavum.mdb)") : database.engine;
     if (!database.error.isEmpty())
         engine = QStringLiteral("none (the settings file is refused)");
-    else if (database.engine == DatabaseSettings::Server)
-        engine = QStringLiteral("postgresql");
     const bool fullScreen = readKioskSettings(QString::fromLatin1(kKioskSettingsFileName)).fullScreen;
     logEvent("start", QStringLiteral("version %1, working folder %2, price list engine %3, %4")
                           .arg(QStringLiteral(KIOSK_VERSION), QDir::currentPath(), engine,
