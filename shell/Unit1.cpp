@@ -7,6 +7,8 @@
 #include "Unit6.h"
 #include "Unit8.h"
 #include "backdrop.h"
+#include "errors.h"
+#include "guard.h"
 #include "mediaplayer.h"
 #include "navigation.h"
 #include "ui_Unit1.h"
@@ -38,10 +40,26 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    animateWindowFromCentre(this, animationMs, betweenFrames);
-    MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
-    MediaPlayer1->open();
-    MediaPlayer1->play();
+    animateWindowFromCentre(this, animationMs, betweenFrames, [this] {
+        // The music opens once the window stands at its full size.
+        connect(MediaPlayer1, &MediaPlayer::settled, this, &TForm1::musicSettled, Qt::SingleShotConnection);
+        guarded([this] {
+            MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
+            MediaPlayer1->open();
+        });
+    });
+}
+
+void TForm1::musicSettled(const QString &failure)
+{
+    // Whatever the music does, the creation is through once it has settled; a failure's box
+    // comes first, and start-up goes on once it is closed.
+    guarded([&] {
+        if (!failure.isEmpty())
+            throw EMCIDeviceError(failure);
+        MediaPlayer1->play();
+    });
+    emit created();
 }
 
 void TForm1::btn1Click()
