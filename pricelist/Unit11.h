@@ -33,13 +33,13 @@ public:
 
     void btn1Click();
 
-    std::unique_ptr<Ui::TForm11> ui;
     DataSource *ds1;
     Table *tbl1;
 
 private:
     void tableOpenFailed(const QString &message);
 
+    std::unique_ptr<Ui::TForm11> ui;
     std::function<void(const QString &message)> m_openFailure;
 };
 
