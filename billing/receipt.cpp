@@ -26,10 +26,8 @@ QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString
 
 QList<ReceiptCategory> checkedPriceOptions()
 {
-    return {
-        {QStringLiteral("Прическа"), checkedPrices(Category::Hairstyles)},
-        {QStringLiteral("Маникюр"), checkedPrices(Category::Manicure)},
-        {QStringLiteral("Косметология"), checkedPrices(Category::Cosmetology)},
-        {QStringLiteral("Массаж"), checkedPrices(Category::Massage)},
-    };
+    QList<ReceiptCategory> listed(int(categories().size()));
+    for (const CategoryInfo &info : categories())
+        listed[info.receiptPlace] = {QString::fromUtf8(info.receiptName), checkedPrices(info.category)};
+    return listed;
 }

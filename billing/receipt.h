@@ -32,6 +32,7 @@ struct ReceiptCategory {
 QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString &total,
                          const ReceiptFormat &format = ReceiptFormat());
 
-// The checked price options of the four detail screens, in the order the receipt lists
-// them: hairstyles, manicure, cosmetology, massage, each screen's options by number.
+// The checked price options of the detail screens, in the order the receipt lists them
+// (the category table's receipt places: hairstyles, manicure, cosmetology, massage), each
+// screen's options by number.
 QList<ReceiptCategory> checkedPriceOptions();

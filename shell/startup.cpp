@@ -15,6 +15,7 @@
 #include "accessibility.h"
 #include "application.h"
 #include "backdrop.h"
+#include "catalogue.h"
 #include "errors.h"
 #include "guard.h"
 #include "kiosksettings.h"
@@ -70,7 +71,8 @@ StartupInputBlocker *inputBlocker = nullptr;
 // stops the building, and start-up ends with it after the boxes of the screens before it.
 struct Building {
     bool fontsRegistered = false;
-    int next = 2;
+    // The next of screenMakers() to build.
+    qsizetype next = 0;
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
     bool described = false;
@@ -101,65 +103,44 @@ void playHeldMovies()
             movie->setPaused(false);
 }
 
-template <typename T> void buildScreen(T *&reference)
+// The screens after the main menu, in the registry's order: the catalogue's (each
+// category's chooser, then its detail screen), the bill, the price list, the receipt.
+const QList<ScreenMaker> &screenMakers()
 {
-    reference = new T;
+    static const QList<ScreenMaker> makers =
+        catalogueScreenMakers() + QList<ScreenMaker>{
+                                      [] { return static_cast<Form *>(Form10 = new TForm10); },
+                                      [] { return static_cast<Form *>(Form11 = new TForm11); },
+                                      [] { return static_cast<Form *>(Form12 = new TForm12); },
+                                  };
+    return makers;
+}
+
+void buildScreen(ScreenMaker make)
+{
+    Form *screen = make();
     try {
-        reference->loaded();
-        reference->FormCreate();
+        screen->loaded();
+        screen->FormCreate();
     } catch (...) {
         building.held.push_back(std::current_exception());
     }
-    holdMovies(reference);
+    holdMovies(screen);
 }
 
 // Builds the next screen; true while more are left.
 bool buildNextScreen()
 {
-    if (building.failure || building.next > 12)
+    if (building.failure || building.next >= screenMakers().size())
         return false;
     try {
-        switch (building.next) {
-        case 2:
-            buildScreen(Form2);
-            break;
-        case 3:
-            buildScreen(Form3);
-            break;
-        case 4:
-            buildScreen(Form4);
-            break;
-        case 5:
-            buildScreen(Form5);
-            break;
-        case 6:
-            buildScreen(Form6);
-            break;
-        case 7:
-            buildScreen(Form7);
-            break;
-        case 8:
-            buildScreen(Form8);
-            break;
-        case 9:
-            buildScreen(Form9);
-            break;
-        case 10:
-            buildScreen(Form10);
-            break;
-        case 11:
-            buildScreen(Form11);
-            break;
-        case 12:
-            buildScreen(Form12);
-            break;
-        }
+        buildScreen(screenMakers().at(building.next));
     } catch (...) {
         building.failure = std::current_exception();
         return false;
     }
     ++building.next;
-    return building.next <= 12;
+    return building.next < screenMakers().size();
 }
 
 // Between the animation's frames: the salon's fonts, the screens, their names for screen
@@ -171,7 +152,7 @@ bool workBetweenFrames()
         building.fontsRegistered = true;
         return true;
     }
-    if (!building.failure && building.next <= 12) {
+    if (!building.failure && building.next < screenMakers().size()) {
         buildNextScreen();
         return true;
     }

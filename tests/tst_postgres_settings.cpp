@@ -12,7 +12,6 @@
 #include "postgresengine.h"
 #include "pricelistui.h"
 #include "table.h"
-#include "ui_Unit11.h"
 
 using namespace pricelistui;
 
