@@ -31,8 +31,9 @@ QString longText(int length, const QString &tag)
 // The stored text of a column of the row of that "Код", and its length as SQLite counts it.
 QString stored(const char *column, int code)
 {
-    return sqlite(QStringLiteral("tavum.mdb"),
-                  QStringLiteral("SELECT \"%1\" FROM \"1\" WHERE \"Код\" = %2;").arg(QString::fromUtf8(column)).arg(code));
+    return sqlite(
+        QStringLiteral("tavum.mdb"),
+        QStringLiteral("SELECT \"%1\" FROM \"1\" WHERE \"Код\" = %2;").arg(QString::fromUtf8(column)).arg(code));
 }
 
 int storedLength(const char *column, int code)
