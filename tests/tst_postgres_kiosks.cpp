@@ -22,14 +22,16 @@ const QString kRefusal =
 class Kiosk
 {
 public:
-    Kiosk(const QString &name, const QString &connection) : m_name(name)
+    // With a connection string, over the server; with none, over the file tavum.mdb in the
+    // folder given, which the kiosks on that file share.
+    Kiosk(const QString &name, const QString &connection, const QString &folder = QString()) : m_name(name)
     {
-        const QString dir = m_dir.path();
+        const QString dir = folder.isEmpty() ? m_dir.path() : folder;
         for (const char *file : {"1.mp3", "1.gif"})
             QFile::copy(QStringLiteral(KIOSK_DEPLOY_ASSETS "/") + QLatin1String(file),
                         dir + QLatin1Char('/') + QLatin1String(file));
         QFile ini(dir + QStringLiteral("/kiosk.ini"));
-        if (ini.open(QIODevice::WriteOnly))
+        if (!connection.isEmpty() && ini.open(QIODevice::WriteOnly))
             ini.write(
                 QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n").arg(connection).toUtf8());
         m_process.setWorkingDirectory(dir);
@@ -85,6 +87,8 @@ class TestPostgresKiosks : public QObject
 private slots:
     void secondWriteOfAChangedRowRefused_data();
     void secondWriteOfAChangedRowRefused();
+    void deleteOfAChangedRowRefused_data();
+    void deleteOfAChangedRowRefused();
 };
 
 void TestPostgresKiosks::secondWriteOfAChangedRowRefused_data()
@@ -151,6 +155,79 @@ void TestPostgresKiosks::secondWriteOfAChangedRowRefused()
              first == QLatin1String("price") ? QStringLiteral("1111") : QStringLiteral("1200"));
     a->quit();
     QCOMPARE(a->exitCode(), 0);
+}
+
+void TestPostgresKiosks::deleteOfAChangedRowRefused_data()
+{
+    QTest::addColumn<bool>("onServer"); // the server's table, or the file that both kiosks open
+    QTest::addColumn<QString>("first"); // what the first kiosk does to the row
+    for (const bool server : {true, false}) {
+        const char *engine = server ? "server" : "file";
+        QTest::addRow("%s: the first kiosk changed the price", engine) << server << "price";
+        QTest::addRow("%s: the first kiosk changed the name", engine) << server << "name";
+        QTest::addRow("%s: the first kiosk deleted the row", engine) << server << "delete";
+    }
+}
+
+void TestPostgresKiosks::deleteOfAChangedRowRefused()
+{
+    QFETCH(bool, onServer);
+    QFETCH(QString, first);
+    QTemporaryDir folder;
+    QString db;
+    QString connection;
+    if (onServer) {
+        db = pgserver::createDatabase();
+        QVERIFY(pgserver::loadSchema(db));
+        connection = pgserver::connection(db);
+    } else {
+        QVERIFY(QFile::copy(QStringLiteral(KIOSK_SEED_DB), folder.filePath(QStringLiteral("tavum.mdb"))));
+        QFile(folder.filePath(QStringLiteral("tavum.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const auto rows = [&] {
+        const QString sql = QStringLiteral("SELECT * FROM \"1\" ORDER BY \"Код\"");
+        return onServer ? pgserver::rows(db)
+                        : sqlite(folder.filePath(QStringLiteral("tavum.mdb")), sql).split(QLatin1Char('\n'));
+    };
+    const QStringList seed = rows();
+    QCOMPARE(seed.size(), 39);
+    Kiosk a(QStringLiteral("A"), connection, onServer ? QString() : folder.path());
+    Kiosk b(QStringLiteral("B"), connection, onServer ? QString() : folder.path());
+    QCOMPARE(a(QStringLiteral("open")), QStringLiteral("ok 39"));
+    QCOMPARE(b(QStringLiteral("open")), QStringLiteral("ok 39"));
+
+    // Kiosk A changes or deletes the second row ("Код" 2) after B read it.
+    QStringList expected = seed;
+    if (first == QLatin1String("delete")) {
+        QCOMPARE(a(QStringLiteral("click 1 %1").arg(Name)), QStringLiteral("ok"));
+        QCOMPARE(a(QStringLiteral("key CtrlDelete")), QStringLiteral("ok"));
+        expected.removeAt(1);
+    } else {
+        const bool price = first == QLatin1String("price");
+        QCOMPARE(a(QStringLiteral("click 1 %1").arg(price ? Price : Name)), QStringLiteral("ok"));
+        QCOMPARE(a(QStringLiteral("type %1").arg(price ? QStringLiteral("1111") : QStringLiteral("Каре"))),
+                 QStringLiteral("ok"));
+        QCOMPARE(a(QStringLiteral("key Down")), QStringLiteral("ok"));
+        QStringList values = expected[1].split(QLatin1Char('|'));
+        values[price ? Price : Name] = price ? QStringLiteral("1111") : QStringLiteral("Каре");
+        expected[1] = values.join(QLatin1Char('|'));
+    }
+    QCOMPARE(a(QStringLiteral("state")).section(QLatin1Char(' '), 0, 1),
+             QStringLiteral("row=%1 mark=current").arg(first == QLatin1String("delete") ? 1 : 2));
+    QCOMPARE(rows(), expected);
+
+    // Kiosk B deletes the row it read: refused in the box of a refused change; the row stays.
+    const QString shown = b(QStringLiteral("cell 1 %1").arg(Name));
+    QCOMPARE(b(QStringLiteral("click 1 %1").arg(Name)), QStringLiteral("ok"));
+    QCOMPARE(b(QStringLiteral("key CtrlDelete")), QStringLiteral("ok"));
+    QCOMPARE(b(QStringLiteral("state")), QStringLiteral("row=1 mark=current dialogs=2 last=") + kRefusal);
+    QCOMPARE(b(QStringLiteral("cell 1 %1").arg(Name)), shown);
+    QCOMPARE(b(QStringLiteral("cell 2 %1").arg(Code)), QStringLiteral("3"));
+    QCOMPARE(rows(), expected);
+    a.quit();
+    b.quit();
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
 }
 
 KIOSK_TEST_MAIN(TestPostgresKiosks)

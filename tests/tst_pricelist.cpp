@@ -1105,6 +1105,27 @@ void TestPriceList::refusedWriteKeepsTheRowInEditing_data()
         << QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
                           "last read.")
         << true;
+    // A row that the table's trigger removes once it is written is not there either.
+    QTest::newRow("a new row an AFTER trigger removes")
+        << either("CREATE TRIGGER \"remove new\" AFTER INSERT ON \"1\" BEGIN"
+                  " DELETE FROM \"1\" WHERE \"Код\" = NEW.\"Код\"; END;",
+                  "CREATE FUNCTION remove_row() RETURNS trigger LANGUAGE plpgsql AS"
+                  " $$BEGIN DELETE FROM \"1\" WHERE \"Код\" = NEW.\"Код\"; RETURN NULL; END$$;"
+                  "CREATE TRIGGER remove_new AFTER INSERT ON \"1\" FOR EACH ROW EXECUTE FUNCTION remove_row();")
+        << int(PriceColumn) << "100"
+        << QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
+                          "last read.")
+        << true;
+    QTest::newRow("a changed row an AFTER trigger removes")
+        << either("CREATE TRIGGER \"remove changed\" AFTER UPDATE ON \"1\" BEGIN"
+                  " DELETE FROM \"1\" WHERE \"Код\" = NEW.\"Код\"; END;",
+                  "CREATE FUNCTION remove_row() RETURNS trigger LANGUAGE plpgsql AS"
+                  " $$BEGIN DELETE FROM \"1\" WHERE \"Код\" = NEW.\"Код\"; RETURN NULL; END$$;"
+                  "CREATE TRIGGER remove_changed AFTER UPDATE ON \"1\" FOR EACH ROW EXECUTE FUNCTION remove_row();")
+        << int(PriceColumn) << "100"
+        << QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was "
+                          "last read.")
+        << false;
     // On the server: another session holds the row.
     QTest::newRow("the file locked by another program")
         << "lock" << int(PriceColumn) << "777"
