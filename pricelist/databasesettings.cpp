@@ -2,13 +2,20 @@
 
 #include "tableengine.h"
 
-#include <QFile>
+#include "errors.h"
+#include "filereader.h"
+
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace {
+
+// A settings file of a few lines; anything larger is no settings file.
+constexpr qint64 kMaxSettingsBytes = 64 * 1024;
 
 const QString kEngineKey = QStringLiteral("database/engine");
 const QString kConnectionKey = QStringLiteral("database/connection");
@@ -70,14 +77,22 @@ const QString kNoPassword = QStringLiteral(
 
 DatabaseSettings readDatabaseSettings(const QString &fileName)
 {
-    if (!QFile::exists(fileName))
+    if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink())
         return DatabaseSettings();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(fileName, 0, file.errorString());
-    const Lines lines = scanLines(file.readAll());
-
-    const QSettings ini(fileName, QSettings::IniFormat);
+    // Read as every working file is (filereader.h): a named pipe, a device or a socket in its
+    // place holds nothing up, and neither does a file too large to be a settings file. QSettings
+    // then reads the copy of what was read, never the file again.
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(fileName, kMaxSettingsBytes);
+    } catch (const Exception &e) {
+        return refused(fileName, 0, e.message());
+    }
+    const Lines lines = scanLines(bytes);
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return refused(fileName, 0, QStringLiteral("it cannot be read"));
+    const QSettings ini(copy.fileName(), QSettings::IniFormat);
     if (ini.status() == QSettings::AccessError)
         return refused(fileName, 0, QStringLiteral("it cannot be read"));
 

@@ -13,6 +13,13 @@
 #include "pricelistui.h"
 #include "table.h"
 
+#include <QFileInfo>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace pricelistui;
 
 namespace {
@@ -33,6 +40,8 @@ private slots:
     void cleanup();
     void kioskStarts_data();
     void kioskStarts();
+    void settingsFileThatIsNoFile_data();
+    void settingsFileThatIsNoFile();
 };
 
 void TestPostgresSettings::cleanup()
@@ -267,6 +276,57 @@ void TestPostgresSettings::connectOptions()
     }
     QCOMPARE(got, options);
     QCOMPARE(why, error);
+}
+
+void TestPostgresSettings::settingsFileThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "Not a regular file";
+    QTest::newRow("a link to a device") << "device"
+                                        << "Not a regular file";
+    QTest::newRow("a socket") << "socket"
+                              << "No such device or address"; // the system's word for opening one
+    QTest::newRow("a file of 100 MiB") << "large"
+                                       << "File too large";
+}
+
+// A settings file that is no file, or no settings file by its size, is refused at once with
+// one box naming it; start-up goes on, the price list closed.
+void TestPostgresSettings::settingsFileThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    WorkDir dir;
+    const QString path = dir.file(kFile);
+    int socketFd = -1;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(socketFd >= 0 && size_t(name.size()) < sizeof address.sun_path);
+        qstrcpy(address.sun_path, name.constData());
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    } else {
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(100 << 20));
+    }
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    verifyOneErrorBox(answerer,
+                      QStringLiteral("The settings file kiosk.ini cannot be used: Cannot open file \"%1\". %2")
+                          .arg(QFileInfo(path).absoluteFilePath(), reason));
+    verifyUnopened(answerer);
+    if (socketFd >= 0)
+        ::close(socketFd);
 }
 
 KIOSK_TEST_MAIN(TestPostgresSettings)

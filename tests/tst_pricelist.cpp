@@ -13,7 +13,10 @@
 #include "pgserver.h"
 #include "pricelistui.h"
 #include "table.h"
+#include "tableengine.h"
 #include "widgets.h"
+
+#include <QAbstractItemModelTester>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -196,6 +199,8 @@ private slots:
     void readOnlyFileBrowsesOnly();
     void viewBrowsesOnly();
     void columnLayoutKeptUntilTheProgramEnds();
+    void modelKeepsQtsContract_data();
+    void modelKeepsQtsContract();
 
 private:
     // A table the kiosk can read but not change: it moves, it does not write.
@@ -1376,4 +1381,96 @@ void TestPriceList::columnLayoutKeptUntilTheProgramEnds()
 }
 
 KIOSK_TEST_MAIN(TestPriceList)
+// ---- the model's contract -------------------------------------------------------------------
+
+void TestPriceList::modelKeepsQtsContract_data()
+{
+    QTest::addColumn<bool>("empty"); // the table starts without rows
+    QTest::newRow("the seed") << false;
+    QTest::newRow("an empty table") << true;
+}
+
+void TestPriceList::modelKeepsQtsContract()
+{
+    // The grid over the price list's own table and model, with Qt's model tester watching
+    // from before the opening to after the closing: any breach of the contract ends the test.
+    QFETCH(bool, empty);
+    m_dir = workDir();
+    if (empty)
+        emptyTable();
+    DialogAnswerer answerer;
+    Table table;
+    table.setEngine(priceListEngine());
+    table.setTableName(QStringLiteral("1"));
+    DataSource source;
+    source.setDataSet(&table);
+    DBGrid g;
+    for (const QString &column : kColumns)
+        g.addColumn(column, 100);
+    g.setDataSource(&source);
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.resize(700, 400);
+    g.show();
+    g.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    const auto keyOn = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &g, key, modifiers);
+        QTRY_VERIFY(!table.isBusy());
+    };
+    const auto typeOn = [&](const QString &text) {
+        for (const QChar c : text) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::sendKeyEvent(QTest::Click, focus ? focus : &g, Qt::Key(c.toUpper().unicode()), QString(c),
+                                Qt::NoModifier);
+        }
+    };
+
+    table.open();
+    QTRY_VERIFY(table.isActive());
+    const int rows = empty ? 0 : 39;
+    QCOMPARE(g.model()->rowCount(), std::max(rows, 1));
+    // A change, written.
+    keyOn(Qt::Key_Right);
+    typeOn(QStringLiteral("Каре"));
+    keyOn(Qt::Key_Down);
+    // A new row, written; another, dropped with Esc.
+    keyOn(Qt::Key_Insert);
+    typeOn(QStringLiteral("Пучок"));
+    keyOn(Qt::Key_Up);
+    keyOn(Qt::Key_Insert);
+    keyOn(Qt::Key_Escape);
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    const int written = empty ? 2 : 40;
+    QCOMPARE(table.recordCount(), written);
+    // A deletion.
+    keyOn(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(table.recordCount(), written - 1);
+    // A refusal: another program changed the row after it was read.
+    keyOn(Qt::Key_Home, Qt::ControlModifier);
+    changeDatabase(QStringLiteral("UPDATE \"1\" SET \"Услуга\" = 'другая' WHERE \"Код\" = %1")
+                       .arg(table.value(0, table.findField(kCode)).toString()));
+    typeOn(QStringLiteral("Укладка"));
+    keyOn(Qt::Key_Down);
+    QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(table.state(), Table::Edit);
+    keyOn(Qt::Key_Escape);
+    keyOn(Qt::Key_Escape);
+    // Every row after the first goes (the first, changed by the other program, stays until it
+    // is read again), then the last one: the blank row comes back.
+    keyOn(Qt::Key_Down);
+    for (int left = table.recordCount(); left > 1; --left) {
+        keyOn(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(table.recordCount(), left - 1);
+    }
+    table.close();
+    QCOMPARE(g.model()->rowCount(), 1);
+    table.open();
+    QTRY_VERIFY(table.isActive());
+    keyOn(Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(table.recordCount(), 0);
+    QCOMPARE(g.model()->rowCount(), 1);
+    table.close();
+}
+
 #include "tst_pricelist.moc"
