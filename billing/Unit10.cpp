@@ -4,7 +4,6 @@
 #include "receipt.h"
 #include "strtoint.h"
 #include "ui_Unit10.h"
-#include "ui_Unit12.h"
 #include "widgets.h"
 
 TForm10 *Form10 = nullptr;
@@ -28,40 +27,31 @@ void TForm10::FormCreate()
     picture.show(ui->img1, ui->img1->size());
 }
 
+QLineEdit *TForm10::amountField(Category category) const
+{
+    return findChild<QLineEdit *>(QLatin1String(categoryInfo(category).billField));
+}
+
 void TForm10::setAmount(Category category, qint32 value)
 {
-    QLineEdit *field = nullptr;
-    switch (category) {
-    case Category::Hairstyles:
-        field = ui->edt1;
-        break;
-    case Category::Manicure:
-        field = ui->edt2;
-        break;
-    case Category::Massage:
-        field = ui->edt3;
-        break;
-    case Category::Cosmetology:
-        field = ui->edt4;
-        break;
-    }
-    field->setText(QString::number(value));
+    amountField(category)->setText(QString::number(value));
 }
 
 void TForm10::btn2Click()
 {
-    // Added in 64 bits: four 32-bit amounts always have an exact sum there.
-    qint64 total = StrToInt(ui->edt1->text());
-    total += StrToInt(ui->edt2->text());
-    total += StrToInt(ui->edt3->text());
-    total += StrToInt(ui->edt4->text());
+    // The fields in their order, each converted as it is read, so the first that fails is
+    // the one reported; added in 64 bits, where the four 32-bit amounts always have an
+    // exact sum.
+    qint64 total = 0;
+    for (const CategoryInfo &info : categories())
+        total += StrToInt(amountField(info.category)->text());
     ui->edt5->setText(QString::number(total));
 }
 
 void TForm10::btn3Click()
 {
     const QStringList lines = receiptLines(checkedPriceOptions(), ui->edt5->text());
-    Form12->ui->mmo1->setPlainText(lines.join(u'\n') + u'\n');
+    Form12->setReceipt(lines);
     showScreen(Form12);
     hideScreen(this);
 }

@@ -66,6 +66,11 @@ TForm12::~TForm12()
     forgetPrinter();
 }
 
+void TForm12::setReceipt(const QStringList &lines)
+{
+    ui->mmo1->setPlainText(lines.join(u'\n') + u'\n');
+}
+
 void TForm12::btn1Click()
 {
     if (!confirmPrinting())

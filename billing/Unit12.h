@@ -21,9 +21,14 @@ public:
     explicit TForm12(QWidget *parent = nullptr);
     ~TForm12() override;
 
+    // The receipt's text box holds these lines, each ended by a line break, in place of
+    // what it held.
+    void setReceipt(const QStringList &lines);
+
     void btn1Click();
     void btn2Click();
 
+private:
     std::unique_ptr<Ui::TForm12> ui;
 };
 

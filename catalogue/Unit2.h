@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "chooserscreen.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class TForm2;
 }
 
 // The hairstyle chooser: one option per kind opens the hairstyle screen on that kind's tab page.
-class TForm2 : public Form
+class TForm2 : public ChooserScreen
 {
     Q_OBJECT
 public:
     explicit TForm2(QWidget *parent = nullptr);
     ~TForm2() override;
 
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void btn1Click();
-
+private:
     std::unique_ptr<Ui::TForm2> ui;
 };
 

@@ -1,14 +1,11 @@
 #include "Unit3.h"
 
-#include "Unit2.h"
 #include "catalogue.h"
 #include "ui_Unit3.h"
 
 TForm3 *Form3 = nullptr;
-qint32 HairPrice = 0;
 
-TForm3::TForm3(QWidget *parent)
-    : DetailScreen(Category::Hairstyles, HairPrice, parent), ui(std::make_unique<Ui::TForm3>())
+TForm3::TForm3(QWidget *parent) : DetailScreen(Category::Hairstyles, parent), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     finishSetup();
@@ -26,7 +23,7 @@ TForm3::~TForm3() = default;
 
 void TForm3::btn1Click()
 {
-    backToChooser(Form2);
+    backToChooser();
 }
 
 void TForm3::btn2Click()

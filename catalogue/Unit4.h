@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "chooserscreen.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class TForm4;
 }
 
 // The manicure chooser: one option per kind opens the manicure screen on that kind's tab page.
-class TForm4 : public Form
+class TForm4 : public ChooserScreen
 {
     Q_OBJECT
 public:
     explicit TForm4(QWidget *parent = nullptr);
     ~TForm4() override;
 
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void btn1Click();
-
+private:
     std::unique_ptr<Ui::TForm4> ui;
 };
 

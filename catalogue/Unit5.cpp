@@ -1,14 +1,11 @@
 #include "Unit5.h"
 
-#include "Unit4.h"
 #include "catalogue.h"
 #include "ui_Unit5.h"
 
 TForm5 *Form5 = nullptr;
-qint32 ManicurePrice = 0;
 
-TForm5::TForm5(QWidget *parent)
-    : DetailScreen(Category::Manicure, ManicurePrice, parent), ui(std::make_unique<Ui::TForm5>())
+TForm5::TForm5(QWidget *parent) : DetailScreen(Category::Manicure, parent), ui(std::make_unique<Ui::TForm5>())
 {
     ui->setupUi(this);
     finishSetup();
@@ -24,7 +21,7 @@ TForm5::~TForm5() = default;
 
 void TForm5::btn1Click()
 {
-    backToChooser(Form4);
+    backToChooser();
 }
 
 void TForm5::btn2Click()

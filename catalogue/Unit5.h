@@ -2,8 +2,6 @@
 
 #include "detailscreen.h"
 
-#include <QtGlobal>
-
 #include <memory>
 
 namespace Ui {
@@ -24,10 +22,8 @@ public:
     void btn2Click();
     void btn3Click();
 
+private:
     std::unique_ptr<Ui::TForm5> ui;
 };
 
 extern TForm5 *Form5;
-
-// The price of the manicure option checked last, in tenge; 0 until one is checked.
-extern qint32 ManicurePrice;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "chooserscreen.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class TForm6;
 }
 
 // The massage chooser: one option per kind opens the massage screen on that kind's tab page.
-class TForm6 : public Form
+class TForm6 : public ChooserScreen
 {
     Q_OBJECT
 public:
     explicit TForm6(QWidget *parent = nullptr);
     ~TForm6() override;
 
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void btn1Click();
-
+private:
     std::unique_ptr<Ui::TForm6> ui;
 };
 

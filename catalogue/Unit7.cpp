@@ -1,14 +1,11 @@
 #include "Unit7.h"
 
-#include "Unit6.h"
 #include "catalogue.h"
 #include "ui_Unit7.h"
 
 TForm7 *Form7 = nullptr;
-qint32 MassagePrice = 0;
 
-TForm7::TForm7(QWidget *parent)
-    : DetailScreen(Category::Massage, MassagePrice, parent), ui(std::make_unique<Ui::TForm7>())
+TForm7::TForm7(QWidget *parent) : DetailScreen(Category::Massage, parent), ui(std::make_unique<Ui::TForm7>())
 {
     ui->setupUi(this);
     finishSetup();
@@ -24,7 +21,7 @@ TForm7::~TForm7() = default;
 
 void TForm7::btn1Click()
 {
-    backToChooser(Form6);
+    backToChooser();
 }
 
 void TForm7::btn2Click()

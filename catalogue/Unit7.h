@@ -2,8 +2,6 @@
 
 #include "detailscreen.h"
 
-#include <QtGlobal>
-
 #include <memory>
 
 namespace Ui {
@@ -24,10 +22,8 @@ public:
     void btn2Click();
     void btn3Click();
 
+private:
     std::unique_ptr<Ui::TForm7> ui;
 };
 
 extern TForm7 *Form7;
-
-// The price of the massage option checked last, in tenge; 0 until one is checked.
-extern qint32 MassagePrice;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens.h"
+#include "chooserscreen.h"
 
 #include <memory>
 
@@ -9,18 +9,14 @@ class TForm8;
 }
 
 // The cosmetology chooser: one option per kind opens the cosmetology screen on that kind's tab page.
-class TForm8 : public Form
+class TForm8 : public ChooserScreen
 {
     Q_OBJECT
 public:
     explicit TForm8(QWidget *parent = nullptr);
     ~TForm8() override;
 
-    void rb1Click();
-    void rb2Click();
-    void rb3Click();
-    void btn1Click();
-
+private:
     std::unique_ptr<Ui::TForm8> ui;
 };
 

@@ -1,14 +1,11 @@
 #include "Unit9.h"
 
-#include "Unit8.h"
 #include "catalogue.h"
 #include "ui_Unit9.h"
 
 TForm9 *Form9 = nullptr;
-qint32 CosmetologyPrice = 0;
 
-TForm9::TForm9(QWidget *parent)
-    : DetailScreen(Category::Cosmetology, CosmetologyPrice, parent), ui(std::make_unique<Ui::TForm9>())
+TForm9::TForm9(QWidget *parent) : DetailScreen(Category::Cosmetology, parent), ui(std::make_unique<Ui::TForm9>())
 {
     ui->setupUi(this);
     finishSetup();
@@ -24,7 +21,7 @@ TForm9::~TForm9() = default;
 
 void TForm9::btn1Click()
 {
-    backToChooser(Form8);
+    backToChooser();
 }
 
 void TForm9::btn2Click()

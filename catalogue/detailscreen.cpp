@@ -3,10 +3,11 @@
 #include "catalogue.h"
 #include "widgets.h"
 
+#include <QTabWidget>
+
 #include <algorithm>
 
-DetailScreen::DetailScreen(Category category, qint32 &price, QWidget *parent)
-    : Form(parent), m_category(category), m_price(price)
+DetailScreen::DetailScreen(Category category, QWidget *parent) : Form(parent), m_category(category)
 {
     // The screen and, through it, its tab pages.
     setColour(this, QPalette::Window, clBtnFace());
@@ -32,21 +33,25 @@ QList<RadioOption *> DetailScreen::priceOptions() const
 void DetailScreen::connectPriceOptions()
 {
     const QList<RadioOption *> options = priceOptions();
-    for (RadioOption *option : options) {
-        auto *handler = new OptionClick(this, option);
-        connect(option, &RadioOption::turnedOn, handler, guard(handler, &OptionClick::run));
-    }
+    for (RadioOption *option : options)
+        connectOptionClick(this, option, [this](const QAbstractButton *clicked) { rbClick(clicked); });
 }
 
-OptionClick::OptionClick(DetailScreen *screen, const QAbstractButton *option)
-    : QObject(screen), m_screen(screen), m_option(option)
+OptionClick::OptionClick(QObject *screen, const QAbstractButton *option, Handler handler)
+    : QObject(screen), m_option(option), m_handler(std::move(handler))
 {
     setObjectName(option->objectName() + QStringLiteral("Click"));
 }
 
 void OptionClick::run()
 {
-    m_screen->rbClick(m_option);
+    m_handler(m_option);
+}
+
+void connectOptionClick(QObject *screen, RadioOption *option, OptionClick::Handler handler)
+{
+    auto *click = new OptionClick(screen, option, std::move(handler));
+    QObject::connect(option, &RadioOption::turnedOn, click, guard(click, &OptionClick::run));
 }
 
 void DetailScreen::rbClick(const QAbstractButton *option)
@@ -54,14 +59,21 @@ void DetailScreen::rbClick(const QAbstractButton *option)
     m_price = optionPrice(option);
 }
 
-void DetailScreen::backToChooser(Form *chooser)
+void DetailScreen::openPage(const QString &page)
+{
+    showScreen(this);
+    auto *pages = findChild<QTabWidget *>(QStringLiteral("pgc1"));
+    setTabPage(pages, pages->findChild<QWidget *>(page));
+}
+
+void DetailScreen::backToChooser()
 {
     const QList<Form *> &screens = Form::screens();
     for (Form *screen : screens) {
         if (auto *bill = dynamic_cast<AmountReceiver *>(screen))
             bill->setAmount(m_category, m_price);
     }
-    showScreen(chooser);
+    showScreen(categoryScreen(categoryInfo(m_category).chooser));
     hideScreen(this);
 }
 

@@ -11,6 +11,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QList<Form *> &registry()
@@ -18,6 +19,9 @@ QList<Form *> &registry()
     static QList<Form *> list;
     return list;
 }
+
+bool holdingClose = false;
+bool closeHeld = false;
 
 // Fonts in the screen definitions are stored in points; the screens were designed with
 // character heights in pixels at 96 dots per inch, which is what they must keep on any
@@ -79,6 +83,11 @@ void Form::finishSetup()
 void Form::closeEvent(QCloseEvent *event)
 {
     if (this == mainScreen()) {
+        if (holdingClose) {
+            event->ignore();
+            closeHeld = true;
+            return;
+        }
         event->accept();
         QCoreApplication::exit(0);
         return;
@@ -92,6 +101,18 @@ void Form::closeEvent(QCloseEvent *event)
     if (lastOnView && mainScreen())
         showScreen(mainScreen());
     hide();
+}
+
+void Form::holdMainScreenClose()
+{
+    holdingClose = true;
+    closeHeld = false;
+}
+
+bool Form::releaseMainScreenClose()
+{
+    holdingClose = false;
+    return std::exchange(closeHeld, false);
 }
 
 bool anyScreenVisible()

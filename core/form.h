@@ -32,6 +32,12 @@ public:
     static const QList<Form *> &screens();
     static Form *mainScreen();
 
+    // While start-up runs, a close of the main screen is held: the program ends once
+    // start-up is through (its boxes shown), as if the close came then.
+    static void holdMainScreenClose();
+    // Ends the holding; true when a close came meanwhile.
+    static bool releaseMainScreenClose();
+
     // The frame (borders and title bar) the screens' outer sizes are designed with.
     static constexpr QSize designFrame() { return QSize(16, 39); }
 

@@ -25,9 +25,11 @@ public:
 
     void btn1Click();
 
-    std::unique_ptr<Ui::TForm11> ui;
     DataSource *ds1;
     Table *tbl1;
+
+private:
+    std::unique_ptr<Ui::TForm11> ui;
 };
 
 extern TForm11 *Form11;

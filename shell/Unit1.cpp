@@ -2,11 +2,10 @@
 
 #include "Unit10.h"
 #include "Unit11.h"
-#include "Unit2.h"
-#include "Unit4.h"
-#include "Unit6.h"
-#include "Unit8.h"
 #include "backdrop.h"
+#include "catalogue.h"
+#include "errors.h"
+#include "guard.h"
 #include "mediaplayer.h"
 #include "navigation.h"
 #include "ui_Unit1.h"
@@ -15,7 +14,7 @@
 TForm1 *Form1 = nullptr;
 int TForm1::animationMs = 2000;
 
-TForm1::TForm1(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1>()), MediaPlayer1(new MediaPlayer(this))
+TForm1::TForm1(QWidget *parent) : Form(parent), MediaPlayer1(new MediaPlayer(this)), ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
     finishSetup();
@@ -26,10 +25,11 @@ TForm1::TForm1(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1>(
 
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm1::btn1Click));
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm1::btn2Click));
-    connect(ui->btn3, &QAbstractButton::clicked, this, guard(this, &TForm1::btn3Click));
-    connect(ui->btn4, &QAbstractButton::clicked, this, guard(this, &TForm1::btn4Click));
-    connect(ui->btn5, &QAbstractButton::clicked, this, guard(this, &TForm1::btn5Click));
-    connect(ui->btn6, &QAbstractButton::clicked, this, guard(this, &TForm1::btn6Click));
+    for (const CategoryInfo &info : categories()) {
+        auto *button = findChild<QAbstractButton *>(QLatin1String(info.menuButton));
+        const Category category = info.category;
+        connect(button, &QAbstractButton::clicked, this, guard([this, category] { openChooser(category); }));
+    }
     connect(ui->btn7, &QAbstractButton::clicked, this, guard(this, &TForm1::btn7Click));
     connect(ui->Image2, &ClickableImage::clicked, this, guard(this, &TForm1::Image2Click));
 }
@@ -38,10 +38,26 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    animateWindowFromCentre(this, animationMs, betweenFrames);
-    MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
-    MediaPlayer1->open();
-    MediaPlayer1->play();
+    animateWindowFromCentre(this, animationMs, betweenFrames, [this] {
+        // The music opens once the window stands at its full size.
+        connect(MediaPlayer1, &MediaPlayer::settled, this, &TForm1::musicSettled, Qt::SingleShotConnection);
+        guarded([this] {
+            MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
+            MediaPlayer1->open();
+        });
+    });
+}
+
+void TForm1::musicSettled(const QString &failure)
+{
+    // Whatever the music does, the creation is through once it has settled; a failure's box
+    // comes first, and start-up goes on once it is closed.
+    guarded([&] {
+        if (!failure.isEmpty())
+            throw EMCIDeviceError(failure);
+        MediaPlayer1->play();
+    });
+    emit created();
 }
 
 void TForm1::btn1Click()
@@ -55,27 +71,9 @@ void TForm1::btn2Click()
     closeScreen(this);
 }
 
-void TForm1::btn3Click()
+void TForm1::openChooser(Category category)
 {
-    showScreen(Form2);
-    hideScreen(this);
-}
-
-void TForm1::btn4Click()
-{
-    showScreen(Form4);
-    hideScreen(this);
-}
-
-void TForm1::btn5Click()
-{
-    showScreen(Form6);
-    hideScreen(this);
-}
-
-void TForm1::btn6Click()
-{
-    showScreen(Form8);
+    showScreen(categoryScreen(categoryInfo(category).chooser));
     hideScreen(this);
 }
 

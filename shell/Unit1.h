@@ -1,5 +1,6 @@
 #pragma once
 
+#include "category.h"
 #include "screens.h"
 
 #include <functional>
@@ -18,14 +19,16 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Plays the opening animation, then opens the music; created() comes when both are
+    // through (a failure of the music shown in the error box first).
     void FormCreate() override;
+    void musicSettled(const QString &failure);
 
     void btn1Click();
     void btn2Click();
-    void btn3Click();
-    void btn4Click();
-    void btn5Click();
-    void btn6Click();
+    // What a category's button (the category table's menu button: btn3 "Прически", btn4
+    // "Маникюр", btn5 "Массаж", btn6 "Косметолог") does: its chooser shown, this screen hidden.
+    void openChooser(Category category);
     void btn7Click();
     void Image2Click();
 
@@ -35,8 +38,13 @@ public:
     // there); called while it returns true.
     std::function<bool()> betweenFrames;
 
-    std::unique_ptr<Ui::TForm1> ui;
     MediaPlayer *MediaPlayer1;
+
+signals:
+    void created();
+
+private:
+    std::unique_ptr<Ui::TForm1> ui;
 };
 
 extern TForm1 *Form1;

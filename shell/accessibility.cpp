@@ -1,5 +1,6 @@
 #include "accessibility.h"
 
+#include "category.h"
 #include "datasource.h"
 #include "dbgrid.h"
 #include "dbgridmodel.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-// What the controls that show no text of their own show.
+// What the controls that show no text of their own show; a chooser's picture, the
+// category's heading (the category table).
 struct Described {
     const char *screen;
     const char *control;
@@ -34,10 +36,6 @@ struct Described {
 const Described described[] = {
     {"Form1", "img1", "Лаванда", ""},
     {"Form1", "Image2", "Музыка", "Остановить музыку"},
-    {"Form2", "img1", "Прически", ""},
-    {"Form4", "img1", "Маникюр", ""},
-    {"Form6", "img1", "Массаж", ""},
-    {"Form8", "img1", "Косметология", ""},
     {"Form10", "img1", "Чек", ""},
     {"Form10", "Image1", "Меню", "Вернуться в главное меню"},
     {"Form11", "img1", "Прайс", ""},
@@ -173,6 +171,12 @@ void describeScreens()
         describeBackButtons(screen);
         nameGridParts(screen);
         nameToolkitParts(screen);
+        for (const CategoryInfo &info : categories()) {
+            if (screen->objectName() != QLatin1String(info.chooser))
+                continue;
+            if (auto *picture = screen->findChild<QWidget *>(QStringLiteral("img1")))
+                picture->setAccessibleName(QString::fromUtf8(info.heading));
+        }
         for (const Described &d : described) {
             if (screen->objectName() != QLatin1String(d.screen))
                 continue;

@@ -15,9 +15,11 @@
 #include "accessibility.h"
 #include "application.h"
 #include "backdrop.h"
+#include "catalogue.h"
 #include "errors.h"
 #include "guard.h"
 #include "kiosksettings.h"
+#include "log.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -69,7 +71,8 @@ StartupInputBlocker *inputBlocker = nullptr;
 // stops the building, and start-up ends with it after the boxes of the screens before it.
 struct Building {
     bool fontsRegistered = false;
-    int next = 2;
+    // The next of screenMakers() to build.
+    qsizetype next = 0;
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
     bool described = false;
@@ -100,65 +103,44 @@ void playHeldMovies()
             movie->setPaused(false);
 }
 
-template <typename T> void buildScreen(T *&reference)
+// The screens after the main menu, in the registry's order: the catalogue's (each
+// category's chooser, then its detail screen), the bill, the price list, the receipt.
+const QList<ScreenMaker> &screenMakers()
 {
-    reference = new T;
+    static const QList<ScreenMaker> makers =
+        catalogueScreenMakers() + QList<ScreenMaker>{
+                                      [] { return static_cast<Form *>(Form10 = new TForm10); },
+                                      [] { return static_cast<Form *>(Form11 = new TForm11); },
+                                      [] { return static_cast<Form *>(Form12 = new TForm12); },
+                                  };
+    return makers;
+}
+
+void buildScreen(ScreenMaker make)
+{
+    Form *screen = make();
     try {
-        reference->loaded();
-        reference->FormCreate();
+        screen->loaded();
+        screen->FormCreate();
     } catch (...) {
         building.held.push_back(std::current_exception());
     }
-    holdMovies(reference);
+    holdMovies(screen);
 }
 
 // Builds the next screen; true while more are left.
 bool buildNextScreen()
 {
-    if (building.failure || building.next > 12)
+    if (building.failure || building.next >= screenMakers().size())
         return false;
     try {
-        switch (building.next) {
-        case 2:
-            buildScreen(Form2);
-            break;
-        case 3:
-            buildScreen(Form3);
-            break;
-        case 4:
-            buildScreen(Form4);
-            break;
-        case 5:
-            buildScreen(Form5);
-            break;
-        case 6:
-            buildScreen(Form6);
-            break;
-        case 7:
-            buildScreen(Form7);
-            break;
-        case 8:
-            buildScreen(Form8);
-            break;
-        case 9:
-            buildScreen(Form9);
-            break;
-        case 10:
-            buildScreen(Form10);
-            break;
-        case 11:
-            buildScreen(Form11);
-            break;
-        case 12:
-            buildScreen(Form12);
-            break;
-        }
+        buildScreen(screenMakers().at(building.next));
     } catch (...) {
         building.failure = std::current_exception();
         return false;
     }
     ++building.next;
-    return building.next <= 12;
+    return building.next < screenMakers().size();
 }
 
 // Between the animation's frames: the salon's fonts, the screens, their names for screen
@@ -170,7 +152,7 @@ bool workBetweenFrames()
         building.fontsRegistered = true;
         return true;
     }
-    if (!building.failure && building.next <= 12) {
+    if (!building.failure && building.next < screenMakers().size()) {
         buildNextScreen();
         return true;
     }
@@ -224,7 +206,74 @@ QString exceptionMessage()
 
 } // namespace
 
-void createScreens()
+namespace {
+
+enum class Stage { NotBegun, Creating, Running, Failed };
+Stage stage = Stage::NotBegun;
+
+void showApplicationError(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
+        logEvent("error", QStringLiteral("start-up: Application Error: ") + text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("ApplicationErrorBox"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+}
+
+void startRunning()
+{
+    // Input that came while start-up ran met the blocker and went.
+    if (inputBlocker) {
+        qApp->removeEventFilter(inputBlocker);
+        delete inputBlocker;
+        inputBlocker = nullptr;
+    }
+    stage = Stage::Running;
+    // A close of the main screen during start-up ends the program now, as the close would
+    // have had start-up been through when it came.
+    if (Form::releaseMainScreenClose()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    showScreen(Form1);
+    playHeldMovies();
+}
+
+// Once the main menu's creation (its animation and music) is through: what the animation
+// left undone (all of it when there was none), then the held boxes in the screens' order.
+void finishStartUp()
+{
+    if (stage != Stage::Creating)
+        return;
+    Form1->betweenFrames = nullptr;
+    registerSalonFonts();
+    while (buildNextScreen()) {
+    }
+    if (!building.described) {
+        describeScreens();
+        building.described = true;
+    }
+    for (const std::exception_ptr &error : building.held)
+        guarded([&error] { std::rethrow_exception(error); });
+    building.held.clear();
+    if (building.failure) {
+        stage = Stage::Failed;
+        Form::releaseMainScreenClose();
+        showApplicationError(std::exchange(building.failure, nullptr));
+        QCoreApplication::exit(1);
+        return;
+    }
+    startRunning();
+}
+
+} // namespace
+
+void beginStartUp()
 {
     Q_INIT_RESOURCE(assets_startup);
     Q_INIT_RESOURCE(assets);
@@ -237,40 +286,32 @@ void createScreens()
     building = Building();
     // Full screen or windows on the desktop, as the settings file says, before any screen.
     beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
+    stage = Stage::Creating;
+    Form::holdMainScreenClose();
     Form1 = new TForm1;
-    // The opening animation plays in the creation handler, which then opens the music; a
-    // failure of the music is shown at once, before the other screens' boxes.
+    // The opening animation plays from the creation handler, then the music opens; a
+    // failure of the music is shown at once, before the other screens' boxes. The other
+    // screens are built between the animation's frames; start-up goes on from the event
+    // loop when the main menu's creation is through.
     Form1->betweenFrames = workBetweenFrames;
-    guarded([] {
+    QObject::connect(Form1, &TForm1::created, qApp, finishStartUp,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    const bool created = guarded([] {
         Form1->loaded();
         Form1->FormCreate();
     });
-    Form1->betweenFrames = nullptr;
-    // What the animation left undone (all of it when there was none).
-    registerSalonFonts();
-    while (buildNextScreen()) {
-    }
-    if (!building.described)
-        describeScreens();
-    for (const std::exception_ptr &error : building.held)
-        guarded([&error] { std::rethrow_exception(error); });
-    building.held.clear();
-    if (building.failure)
-        std::rethrow_exception(std::exchange(building.failure, nullptr));
+    if (!created)
+        QMetaObject::invokeMethod(qApp, finishStartUp, Qt::QueuedConnection);
 }
 
-void startRunning()
+bool startUpEnded()
 {
-    // Input that arrived while start-up ran and was put off by the animation meets the
-    // blocker here, and goes.
-    QCoreApplication::processEvents();
-    if (inputBlocker) {
-        qApp->removeEventFilter(inputBlocker);
-        delete inputBlocker;
-        inputBlocker = nullptr;
-    }
-    showScreen(Form1);
-    playHeldMovies();
+    return stage == Stage::Running || stage == Stage::Failed;
+}
+
+bool startUpFailed()
+{
+    return stage == Stage::Failed;
 }
 
 void destroyScreens()
@@ -290,23 +331,19 @@ void destroyScreens()
     Form10 = nullptr;
     Form11 = nullptr;
     Form12 = nullptr;
+    if (inputBlocker) {
+        qApp->removeEventFilter(inputBlocker);
+        delete inputBlocker;
+        inputBlocker = nullptr;
+    }
+    building.heldMovies.clear();
+    stage = Stage::NotBegun;
     endKioskDisplay();
 }
 
 int runKiosk()
 {
-    try {
-        createScreens();
-    } catch (...) {
-        const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
-        box.setObjectName(QStringLiteral("ApplicationErrorBox"));
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        destroyScreens();
-        return 1;
-    }
-    startRunning();
+    beginStartUp();
     const int code = QApplication::exec();
     destroyScreens();
     return code;

@@ -14,6 +14,7 @@
 #include "Unit7.h"
 #include "Unit8.h"
 #include "Unit9.h"
+#include "catalogue.h"
 #include "widgets.h"
 
 #include <QImageReader>
@@ -59,18 +60,10 @@ Form *chooserOf(int detail)
     return screenNo(detail - 1);
 }
 
+// The category's price holder (HairPrice, ManicurePrice, MassagePrice, CosmetologyPrice).
 qint32 &holderOf(int detail)
 {
-    switch (detail) {
-    case 3:
-        return HairPrice;
-    case 5:
-        return ManicurePrice;
-    case 7:
-        return MassagePrice;
-    default:
-        return CosmetologyPrice;
-    }
+    return priceHolder(static_cast<Category>((detail - 3) / 2));
 }
 
 // The bill screen's amount field of a category.
@@ -154,6 +147,7 @@ private slots:
     void radioRule();
     void threePagesKeepTheirChecks();
     void checkedOptionKeepsTheLaterPrice();
+    void holdersStartWithTheScreens();
 
     void backButtons_data();
     void backButtons();
@@ -170,8 +164,7 @@ private:
 void TestCatalogue::init()
 {
     m_answerer = std::make_unique<DialogAnswerer>();
-    // Each test is a fresh run of the program, whose holders start at 0.
-    HairPrice = ManicurePrice = MassagePrice = CosmetologyPrice = 0;
+    // Each test is a fresh run of the program, whose holders start at 0 with its screens.
     m_kiosk = std::make_unique<KioskRun>();
     verifyNoDialogs(*m_answerer);
 }
@@ -640,7 +633,7 @@ void TestCatalogue::threePagesKeepTheirChecks()
     clickOption(optionOf(3, "rb4"));
     openPage(3, QStringLiteral("ts2"));
     clickOption(optionOf(3, "rb8"));
-    QCOMPARE(HairPrice, 1500);
+    QCOMPARE(holderOf(3), 1500);
 
     const QList<RadioOption *> expected{optionOf(3, "rb4"), optionOf(3, "rb8"), optionOf(3, "rb11")};
     auto checkedOptions = [] {
@@ -665,7 +658,7 @@ void TestCatalogue::threePagesKeepTheirChecks()
     QVERIFY(Form3->isVisible());
     QCOMPARE(pagesOf(3)->currentWidget(), pageOf(3, QStringLiteral("ts3")));
     QCOMPARE(checkedOptions(), expected);
-    QCOMPARE(HairPrice, 1500);
+    QCOMPARE(holderOf(3), 1500);
 }
 
 // The hairstyle example: rb9 "1000" on ts1, then rb5 "1400" on ts2. Clicking rb9 again keeps
@@ -674,22 +667,43 @@ void TestCatalogue::checkedOptionKeepsTheLaterPrice()
 {
     openPage(3, QStringLiteral("ts1"));
     clickOption(optionOf(3, "rb9"));
-    QCOMPARE(HairPrice, 1000);
+    QCOMPARE(holderOf(3), 1000);
     openPage(3, QStringLiteral("ts2"));
     clickOption(optionOf(3, "rb5"));
-    QCOMPARE(HairPrice, 1400);
+    QCOMPARE(holderOf(3), 1400);
     QVERIFY(optionOf(3, "rb9")->isChecked());
     QVERIFY(optionOf(3, "rb5")->isChecked());
 
     openPage(3, QStringLiteral("ts1"));
     clickOption(optionOf(3, "rb9"));
-    QCOMPARE(HairPrice, 1400);
+    QCOMPARE(holderOf(3), 1400);
     clickOption(optionOf(3, "rb10"));
-    QCOMPARE(HairPrice, 800);
+    QCOMPARE(holderOf(3), 800);
     clickOption(optionOf(3, "rb9"));
-    QCOMPARE(HairPrice, 1000);
+    QCOMPARE(holderOf(3), 1000);
     QTest::mouseClick(control<QPushButton>(Form3, "btn1"), Qt::LeftButton);
     QCOMPARE(control<QLineEdit>(Form10, "edt1")->text(), QStringLiteral("1000"));
+}
+
+// The holders live with the screens: the program's next start-up, in the same process,
+// finds every one at 0, and a back button then writes "0".
+void TestCatalogue::holdersStartWithTheScreens()
+{
+    for (int detail : {3, 5, 7, 9}) {
+        QList<RadioOption *> options = screenNo(detail)->findChildren<RadioOption *>();
+        QVERIFY(!options.isEmpty());
+        openPage(detail, options.first()->parentWidget()->objectName());
+        clickOption(options.first());
+        QVERIFY(holderOf(detail) > 0);
+    }
+    m_kiosk.reset();
+    m_kiosk = std::make_unique<KioskRun>();
+    for (int detail : {3, 5, 7, 9})
+        QCOMPARE(holderOf(detail), 0);
+    fieldOf(3)->setText(QStringLiteral("25"));
+    openPage(3, QStringLiteral("ts2"));
+    QTest::mouseClick(control<QPushButton>(Form3, "btn2"), Qt::LeftButton);
+    QCOMPARE(fieldOf(3)->text(), QStringLiteral("0"));
 }
 
 void TestCatalogue::backButtons_data()

@@ -13,6 +13,7 @@
 #include "Unit7.h"
 #include "Unit8.h"
 #include "Unit9.h"
+#include "catalogue.h"
 #include "widgets.h"
 
 #include <QGroupBox>
@@ -346,7 +347,7 @@ void TestChoosers::anotherOptionWhileDetailIsOpen()
     QTRY_VERIFY(stackingPlace(Form5) > stackingPlace(chooser));
     auto *rb9 = control<RadioOption>(Form5, "rb9");
     QTest::mouseClick(rb9, Qt::LeftButton, {}, QPoint(40, rb9->height() / 2));
-    QCOMPARE(ManicurePrice, 1900);
+    QCOMPARE(priceHolder(Category::Manicure), 1900);
 
     // The user brings the chooser to the front and picks another kind.
     chooser->raise();
@@ -356,7 +357,7 @@ void TestChoosers::anotherOptionWhileDetailIsOpen()
     QTRY_VERIFY(stackingPlace(Form5) > stackingPlace(chooser));
     QCOMPARE(visibleScreens(), QStringLiteral("Form4 Form5"));
     QVERIFY(rb9->isChecked());
-    QCOMPARE(ManicurePrice, 1900);
+    QCOMPARE(priceHolder(Category::Manicure), 1900);
 }
 
 // "Меню" with the detail screen open leaves the detail screen on view; its back button later

@@ -12,7 +12,6 @@
 #include "errors.h"
 #include "pgserver.h"
 #include "table.h"
-#include "ui_Unit11.h"
 #include "widgets.h"
 
 #include <QCryptographicHash>
@@ -207,7 +206,7 @@ private:
     // Start-up, then "Прайс" on the main menu: the price list on view and active.
     DBGrid *openPriceList();
     void restart();
-    DBGrid *grid() const { return Form11->ui->dbgrd1; }
+    DBGrid *grid() const { return control<DBGrid>(Form11, "dbgrd1"); }
     QWidget *keyTarget() const;
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString &text);
@@ -322,17 +321,17 @@ void TestPriceList::looksAsDesigned()
             children << child->objectName();
     }
     QCOMPARE(children, order);
-    QCOMPARE(Form11->ui->img1->geometry(), QRect(704, 0, 345, 585));
-    QCOMPARE(Form11->ui->btn1->geometry(), QRect(120, 552, 145, 41));
-    QCOMPARE(Form11->ui->btn1->text(), QStringLiteral("<<<<<"));
-    QVERIFY(!Form11->ui->btn1->isFlat());
-    QVERIFY(Form11->ui->btn1->glyph().isNull());
-    QCOMPARE(Form11->ui->btn1->font().pixelSize(), 11);
-    QCOMPARE(Form11->ui->lbl1->geometry(), QRect(304, 24, 138, 73));
-    QCOMPARE(Form11->ui->lbl1->text(), QStringLiteral("Price"));
-    QCOMPARE(Form11->ui->lbl1->font().family(), QStringLiteral("Times New Roman"));
-    QCOMPARE(Form11->ui->lbl1->font().pixelSize(), 64);
-    QVERIFY(Form11->ui->lbl1->font().italic());
+    QCOMPARE(control<QWidget>(Form11, "img1")->geometry(), QRect(704, 0, 345, 585));
+    QCOMPARE(control<SpeedButton>(Form11, "btn1")->geometry(), QRect(120, 552, 145, 41));
+    QCOMPARE(control<SpeedButton>(Form11, "btn1")->text(), QStringLiteral("<<<<<"));
+    QVERIFY(!control<SpeedButton>(Form11, "btn1")->isFlat());
+    QVERIFY(control<SpeedButton>(Form11, "btn1")->glyph().isNull());
+    QCOMPARE(control<SpeedButton>(Form11, "btn1")->font().pixelSize(), 11);
+    QCOMPARE(control<QLabel>(Form11, "lbl1")->geometry(), QRect(304, 24, 138, 73));
+    QCOMPARE(control<QLabel>(Form11, "lbl1")->text(), QStringLiteral("Price"));
+    QCOMPARE(control<QLabel>(Form11, "lbl1")->font().family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(control<QLabel>(Form11, "lbl1")->font().pixelSize(), 64);
+    QVERIFY(control<QLabel>(Form11, "lbl1")->font().italic());
     QCOMPARE(g->geometry(), QRect(16, 104, 729, 433));
     QCOMPARE(Form11->findChild<DataSource *>(QStringLiteral("ds1")), Form11->ds1);
     QCOMPARE(Form11->findChild<Table *>(QStringLiteral("tbl1")), Form11->tbl1);
@@ -341,9 +340,9 @@ void TestPriceList::looksAsDesigned()
     QVERIFY(Form11->ds1->autoEdit());
 
     // Only the grid takes the keyboard focus, and it has it.
-    QCOMPARE(Form11->ui->btn1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(Form11->ui->img1->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(Form11->ui->lbl1->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<SpeedButton>(Form11, "btn1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<QWidget>(Form11, "img1")->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<QLabel>(Form11, "lbl1")->focusPolicy(), Qt::NoFocus);
     QTRY_VERIFY(g->hasFocus());
 
     // Six fixed columns with their widths and the table's titles; fonts and colours.
@@ -401,7 +400,7 @@ void TestPriceList::looksAsDesigned()
     key(Qt::Key_Escape);
 
     // "<<<<<" returns to the main menu.
-    QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>(Form11, "btn1"), Qt::LeftButton);
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form11->isVisible());
 }
@@ -752,7 +751,7 @@ void TestPriceList::startupFailures()
     if (QTest::currentDataTag() == QLatin1String("no table 1"))
         saveScreenshot(Form11, shotName(QStringLiteral("pricelist-no-table")));
 
-    QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>(Form11, "btn1"), Qt::LeftButton);
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form11->isVisible());
     stopKiosk();
@@ -1034,7 +1033,7 @@ void TestPriceList::changePendingAcrossBackButton()
     goToCell(12, PriceColumn);
     const int scroll = g->verticalScrollBar()->value();
     type(QStringLiteral("3333"));
-    QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>(Form11, "btn1"), Qt::LeftButton);
     QVERIFY(Form1->isVisible());
     QVERIFY(!Form11->isVisible());
     // Leaving with "<<<<<" writes nothing.
@@ -1060,7 +1059,7 @@ void TestPriceList::changePendingAcrossBackButton()
     DialogAnswerer answerer;
     goToCell(12, PriceColumn);
     type(QStringLiteral("5"));
-    QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>(Form11, "btn1"), Qt::LeftButton);
     stopKiosk();
     QVERIFY(answerer.seen().isEmpty());
     QCOMPARE(priceInFile(13), QStringLiteral("33334"));
@@ -1341,7 +1340,7 @@ void TestPriceList::columnLayoutKeptUntilTheProgramEnds()
     QCOMPARE(g->selectedColumn(), int(PriceColumn));
     saveScreenshot(Form11, shotName(QStringLiteral("pricelist-columns-moved")));
 
-    QTest::mouseClick(Form11->ui->btn1, Qt::LeftButton);
+    QTest::mouseClick(control<SpeedButton>(Form11, "btn1"), Qt::LeftButton);
     QTest::mouseClick(Form1->findChild<SpeedButton *>(QStringLiteral("btn1")), Qt::LeftButton);
     QCOMPARE(g->horizontalHeader()->visualIndex(PriceColumn), 1);
     QCOMPARE(g->horizontalHeader()->sectionSize(NameColumn), width + 40);

@@ -11,7 +11,6 @@
 #include "errors.h"
 #include "pricelistui.h"
 #include "table.h"
-#include "ui_Unit11.h"
 
 #include <QFile>
 

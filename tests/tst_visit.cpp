@@ -6,6 +6,7 @@
 #include "Unit12.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "catalogue.h"
 #include "widgets.h"
 
 #include <QLineEdit>
@@ -50,7 +51,7 @@ void TestVisit::oneVisitFromMenuToReceipt()
 
     click(Form3, "rb9"); // "1000"
     QVERIFY(control<QAbstractButton>(Form3, "rb9")->isChecked());
-    QCOMPARE(HairPrice, 1000);
+    QCOMPARE(priceHolder(Category::Hairstyles), 1000);
 
     click(Form3, "btn1"); // "<<"
     QCOMPARE(control<QLineEdit>(Form10, "edt1")->text(), QStringLiteral("1000"));
