@@ -9,9 +9,12 @@
 #include "screens.h"
 #include "startup.h"
 
+#include <QDirIterator>
 #include <QImageReader>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QXmlStreamReader>
 
 class TestHighDensity : public QObject
 {
@@ -35,6 +38,32 @@ QString highDensityName(const QString &resource)
 {
     QString name = resource;
     return name.replace(QStringLiteral(".jpg"), QStringLiteral("@2x.jpg"));
+}
+
+// The pictures that the screen definitions hold (a Picture, or a ClickableImage, which is
+// one): each .ui file of the product's folders read as written.
+int picturesOfDefinitions()
+{
+    int pictures = 0;
+    for (const char *folder : {"shell", "catalogue", "billing", "pricelist"}) {
+        QDirIterator files(QStringLiteral(KIOSK_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.ui")});
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                return -1;
+            QXmlStreamReader xml(&file);
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("widget"))
+                    continue;
+                const QStringView kind = xml.attributes().value(QLatin1String("class"));
+                if (kind == QLatin1String("Picture") || kind == QLatin1String("ClickableImage"))
+                    ++pictures;
+            }
+            if (xml.hasError())
+                return -1;
+        }
+    }
+    return pictures;
 }
 
 // Shows each screen and each of its tab pages, as a person would see them.
@@ -65,9 +94,20 @@ void TestHighDensity::cleanup()
     m_answerer.reset();
 }
 
+// The main menu as the display shows it: twice its size in the display's pixels, and its
+// picture's own device pixels one to one (its top-left corner, where the salon's name does
+// not reach), not a picture of normal density enlarged.
 void TestHighDensity::ratioIsTwo()
 {
-    QCOMPARE(Form1->devicePixelRatioF(), 2.0);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QImage shown = Form1->screen()->grabWindow(Form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), Form1->size() * 2);
+    auto *img1 = control<Picture>(Form1, "img1");
+    QTRY_VERIFY_WITH_TIMEOUT(img1->isDecoded(), 10000);
+    const QImage own = img1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(own.size(), img1->drawnSize() * 2);
+    const QRect corner(img1->mapTo(Form1, QPoint(0, 0)) * 2, QSize(32, 32));
+    QCOMPARE(shown.copy(corner), own.copy(QRect(QPoint(0, 0), corner.size())));
 }
 
 // Each picture, once shown: a pixmap of the drawn size times two in device pixels, marked
@@ -103,7 +143,7 @@ void TestHighDensity::everyPictureAtDeviceSize()
             ++checked;
         }
     }
-    QCOMPARE(checked, 48);
+    QCOMPARE(checked, picturesOfDefinitions());
 }
 
 // Positions and sizes are the designed ones, in the screen's own (device-independent) pixels.
