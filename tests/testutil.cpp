@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QXmlStreamReader>
 
 WorkDir::WorkDir(int files) : m_previous(QDir::currentPath())
 {
@@ -97,4 +99,31 @@ QString describeLook(const QFont &font, const QColor &colour)
 QString lookOf(const QWidget *widget, QPalette::ColorRole role)
 {
     return describeLook(widget->font(), widget->palette().color(QPalette::Active, role));
+}
+
+QStringList controlsOfDefinitions(const QStringList &classes)
+{
+    QStringList controls;
+    for (const char *folder : {"shell", "catalogue", "billing", "pricelist"}) {
+        QDirIterator files(QStringLiteral(KIOSK_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.ui")});
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(file.fileName()));
+            QXmlStreamReader xml(&file);
+            QString screen;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("widget"))
+                    continue;
+                const QString name = xml.attributes().value(QLatin1String("name")).toString();
+                if (screen.isEmpty())
+                    screen = name;
+                else if (classes.contains(xml.attributes().value(QLatin1String("class"))))
+                    controls << screen + u'/' + name;
+            }
+            if (xml.hasError())
+                qFatal("%s: %s", qPrintable(file.fileName()), qPrintable(xml.errorString()));
+        }
+    }
+    return controls;
 }

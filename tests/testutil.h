@@ -59,6 +59,11 @@ Form *screenNamed(const QString &name);
 // The screen FormN by its number, from the screen registry; null when it does not exist.
 Form *screenNo(int n);
 
+// The controls of these classes that the product's screen definitions hold (the .ui files of
+// its folders, read as they are written), as "Form3/rb9"; a count a new service or picture
+// changes is taken from here, not written into a test.
+QStringList controlsOfDefinitions(const QStringList &classes);
+
 // How a text looks, as one string: font family, character height in pixels, bold, italic
 // and colour ("Times New Roman 21px bold #000080").
 QString describeLook(const QFont &font, const QColor &colour);

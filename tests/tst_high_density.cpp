@@ -9,12 +9,10 @@
 #include "screens.h"
 #include "startup.h"
 
-#include <QDirIterator>
 #include <QImageReader>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QXmlStreamReader>
 
 class TestHighDensity : public QObject
 {
@@ -38,32 +36,6 @@ QString highDensityName(const QString &resource)
 {
     QString name = resource;
     return name.replace(QStringLiteral(".jpg"), QStringLiteral("@2x.jpg"));
-}
-
-// The pictures that the screen definitions hold (a Picture, or a ClickableImage, which is
-// one): each .ui file of the product's folders read as written.
-int picturesOfDefinitions()
-{
-    int pictures = 0;
-    for (const char *folder : {"shell", "catalogue", "billing", "pricelist"}) {
-        QDirIterator files(QStringLiteral(KIOSK_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.ui")});
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                return -1;
-            QXmlStreamReader xml(&file);
-            while (!xml.atEnd()) {
-                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("widget"))
-                    continue;
-                const QStringView kind = xml.attributes().value(QLatin1String("class"));
-                if (kind == QLatin1String("Picture") || kind == QLatin1String("ClickableImage"))
-                    ++pictures;
-            }
-            if (xml.hasError())
-                return -1;
-        }
-    }
-    return pictures;
 }
 
 // Shows each screen and each of its tab pages, as a person would see them.
@@ -143,7 +115,8 @@ void TestHighDensity::everyPictureAtDeviceSize()
             ++checked;
         }
     }
-    QCOMPARE(checked, picturesOfDefinitions());
+    // Every picture the screen definitions hold (a ClickableImage is a Picture too).
+    QCOMPARE(checked, controlsOfDefinitions({QStringLiteral("Picture"), QStringLiteral("ClickableImage")}).size());
 }
 
 // Positions and sizes are the designed ones, in the screen's own (device-independent) pixels.
