@@ -1,10 +1,11 @@
 -- Table "1" of the price list on a PostgreSQL server, with the salon's 39 services (the
 -- same rows as seed.sql). "Код" is an identity column: the server numbers new rows, and
--- nothing else may write it. Run it once, as the table's owner, in the salon's database:
---     psql "service=salon" -v ON_ERROR_STOP=1 -f assets/seed-postgres.sql
--- To move an existing tavum.mdb instead, create the table only (stop after CREATE TABLE,
--- or delete the rows) and use the copy command (README, "Several kiosks").
--- The kiosks' role needs SELECT, INSERT, UPDATE and DELETE on the table, nothing more.
+-- nothing else may write it. Run it once, as the server's administrator, in the salon's
+-- database (README, "Several kiosks", step 1):
+--     sudo -u postgres psql -d salon -v ON_ERROR_STOP=1 -f /usr/share/laventira/seed-postgres.sql
+-- The kiosks' role needs SELECT, INSERT, UPDATE and DELETE on the table, nothing more. To
+-- move an existing tavum.mdb instead, empty the table and use the copy command (step 4),
+-- which also needs UPDATE on the sequence "1_Код_seq" for the copy.
 \set ON_ERROR_STOP on
 BEGIN;
 CREATE TABLE "1" (

@@ -11,8 +11,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
     KioskApplication app(argc, argv, KioskApplication::SalonFonts::DuringStartUp);
-    createScreens();
-    startRunning();
+    beginStartUp();
+    while (!startUpEnded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     reportReady(Form1);
     std::printf("animation_ns %lld\n", (long long)lastAnimationLength());
     const QList<qint64> &frames = lastAnimationFrames();

@@ -161,8 +161,9 @@ int main(int argc, char **argv)
     watch = new PaintWatch;
     app.installEventFilter(watch);
     shownBefore.insert(QStringLiteral("Form1")); // on view since start-up
-    createScreens(); // with the opening animation, during which start-up prepares the screens
-    startRunning();
+    beginStartUp(); // with the opening animation, during which start-up prepares the screens
+    if (!QTest::qWaitFor([] { return startUpEnded(); }, 120000))
+        qFatal("start-up did not end");
     if (!QTest::qWaitForWindowExposed(Form1))
         qFatal("the main menu never came on view");
     pass();

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The plain-text printer's tab stops lie this many average character widths apart.
+constexpr int tabStopCharacters = 8;
+
 // The plain-text printer: a pen that writes runs of text left to right, cuts what does not
 // fit, and moves down line by line and on to new pages.
 class TextLayout
@@ -82,7 +85,7 @@ private:
 
     void tab()
     {
-        const int stop = std::max(1, m.averageCharWidth * 8);
+        const int stop = std::max(1, m.averageCharWidth * tabStopCharacters);
         x = (x / stop + 1) * stop;
         if (x > m.pageWidth)
             newLine();
@@ -112,28 +115,26 @@ private:
 
 } // namespace
 
-QFont printerTextFont()
+QFont printerTextFont(const ReceiptFormat &format)
 {
     // Where "MS Sans Serif" exists only as a bitmap face it cannot be sized to a printer:
     // paper then gets the scalable face that stands in for it, as the system's font mapper
     // does it for printers.
-    static const char *const faces[] = {"MS Sans Serif", "Microsoft Sans Serif", "Tahoma"};
     QString family = QStringLiteral("Sans Serif");
-    for (const char *face : faces) {
-        const QString name = QString::fromLatin1(face);
-        if (QFontDatabase::hasFamily(name) && QFontDatabase::isScalable(name)) {
-            family = name;
+    for (const QString &face : format.printerFontFaces) {
+        if (QFontDatabase::hasFamily(face) && QFontDatabase::isScalable(face)) {
+            family = face;
             break;
         }
     }
     QFont font(family);
-    font.setPointSize(8);
+    font.setPointSize(format.printerFontPoints);
     return font;
 }
 
-PrintMetrics printMetrics(QPaintDevice *device)
+PrintMetrics printMetrics(QPaintDevice *device, const ReceiptFormat &format)
 {
-    const QFontMetrics fm(printerTextFont(), device);
+    const QFontMetrics fm(printerTextFont(format), device);
     PrintMetrics metrics;
     metrics.pageWidth = device->width();
     metrics.pageHeight = device->height();

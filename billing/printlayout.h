@@ -1,5 +1,7 @@
 #pragma once
 
+#include "receipt.h"
+
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -10,8 +12,9 @@
 
 class QPaintDevice;
 
-// The plain-text printer's font: 8-point "MS Sans Serif", sized by the device it is used on.
-QFont printerTextFont();
+// The plain-text printer's font as the receipt format names it (8-point "MS Sans Serif" by
+// default), sized by the device it is used on.
+QFont printerTextFont(const ReceiptFormat &format = ReceiptFormat());
 
 // What the plain-text layout needs to know of the printer, in printer pixels.
 struct PrintMetrics {
@@ -24,7 +27,7 @@ struct PrintMetrics {
 };
 
 // The metrics of the printer font on a device.
-PrintMetrics printMetrics(QPaintDevice *device);
+PrintMetrics printMetrics(QPaintDevice *device, const ReceiptFormat &format = ReceiptFormat());
 
 // One piece of text and where its top-left corner goes on the page.
 struct PrintedText {

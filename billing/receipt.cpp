@@ -2,20 +2,25 @@
 
 #include "catalogue.h"
 
-QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString &total)
+#include <algorithm>
+
+QStringList receiptLines(const QList<ReceiptCategory> &categories, const QString &total, const ReceiptFormat &format)
 {
-    const QString longRule(48, QLatin1Char('-'));
+    const QString longRule(format.lineWidth, format.ruleCharacter);
     QStringList lines;
-    lines << longRule << QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\"") << longRule;
+    lines << longRule << QString(format.headerIndent, u' ') + QStringLiteral("Салон красоты \"ЛАВЕНТИРА\"") << longRule;
     for (const ReceiptCategory &category : categories) {
         for (const QString &price : category.prices) {
             lines << category.heading;
             lines << QStringLiteral("Цена: ") + price + QStringLiteral("тг");
-            lines << QString(6, QLatin1Char(' '));
+            lines << QString(format.spacerWidth, u' ');
         }
     }
-    lines << QString(44, QLatin1Char('-'));
-    lines << QStringLiteral("К оплате:       ") + total + QStringLiteral(" тенге");
+    lines << QString(format.shortRuleWidth, format.ruleCharacter);
+    // The total at its column, and at least one space after the words however narrow the format.
+    const QString totalWords = QStringLiteral("К оплате:");
+    lines << totalWords + QString(std::max<qsizetype>(1, format.totalColumn - totalWords.size()), u' ') + total +
+                 QStringLiteral(" тенге");
     return lines;
 }
 

@@ -1,5 +1,8 @@
 #include "errors.h"
 
+#include "form.h"
+#include "log.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -30,10 +33,33 @@ QString applicationTitle()
     return applicationTitleFor(QCoreApplication::applicationFilePath());
 }
 
+namespace {
+
+// The screen a box is about, for the technician's log: the active screen; before the main
+// menu has first been shown, start-up; otherwise the screens on view.
+QString screenOfBox(const QWidget *active)
+{
+    if (const auto *screen = qobject_cast<const Form *>(active ? active->window() : nullptr))
+        return screen->objectName();
+    if (!Form::mainScreen())
+        return QStringLiteral("no screen");
+    if (!Form::mainScreen()->shownBefore())
+        return QStringLiteral("start-up");
+    QStringList onView;
+    for (const Form *screen : Form::screens())
+        if (screen->isVisible())
+            onView << screen->objectName();
+    return onView.isEmpty() ? QStringLiteral("no screen on view") : onView.join(QLatin1Char('+'));
+}
+
+} // namespace
+
 void showErrorBox(const QString &message)
 {
     QWidget *active = QApplication::activeWindow();
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::Ok);
+    const QString text = errorBoxText(message);
+    logEvent("error", screenOfBox(active) + QStringLiteral(": ") + text);
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

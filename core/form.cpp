@@ -1,8 +1,9 @@
 #include "form.h"
 
+#include "backdrop.h"
+#include "navigation.h"
 #include "windowframe.h"
 
-#include "navigation.h"
 #include "pictures.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 QList<Form *> &registry()
@@ -17,6 +19,9 @@ QList<Form *> &registry()
     static QList<Form *> list;
     return list;
 }
+
+bool holdingClose = false;
+bool closeHeld = false;
 
 // Fonts in the screen definitions are stored in points; the screens were designed with
 // character heights in pixels at 96 dots per inch, which is what they must keep on any
@@ -33,7 +38,9 @@ void pointsToPixels(QWidget *widget)
 }
 } // namespace
 
-Form::Form(QWidget *parent) : QWidget(parent, Qt::Window)
+// In full-screen mode a screen has no frame: nothing to move, resize or close it by, and
+// nothing of the desktop's look around it.
+Form::Form(QWidget *parent) : QWidget(parent, fullScreenMode() ? Qt::Window | Qt::FramelessWindowHint : Qt::Window)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
     registry().append(this);
@@ -56,6 +63,8 @@ Form *Form::mainScreen()
 
 QSize Form::outerSize() const
 {
+    if (windowFlags().testFlag(Qt::FramelessWindowHint))
+        return size();
     const std::optional<QMargins> frame = windowManagerFrame(this);
     return frame ? size().grownBy(*frame) : size() + designFrame();
 }
@@ -74,6 +83,11 @@ void Form::finishSetup()
 void Form::closeEvent(QCloseEvent *event)
 {
     if (this == mainScreen()) {
+        if (holdingClose) {
+            event->ignore();
+            closeHeld = true;
+            return;
+        }
         event->accept();
         QCoreApplication::exit(0);
         return;
@@ -87,6 +101,18 @@ void Form::closeEvent(QCloseEvent *event)
     if (lastOnView && mainScreen())
         showScreen(mainScreen());
     hide();
+}
+
+void Form::holdMainScreenClose()
+{
+    holdingClose = true;
+    closeHeld = false;
+}
+
+bool Form::releaseMainScreenClose()
+{
+    holdingClose = false;
+    return std::exchange(closeHeld, false);
 }
 
 bool anyScreenVisible()

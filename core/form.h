@@ -24,13 +24,19 @@ public:
 
     // The window's outer size: the client size plus the window manager's frame where it
     // tells what that is (before the first showing too), otherwise plus the frame the
-    // screens are designed for.
+    // screens are designed for; a screen without a frame (full-screen mode) is its client size.
     QSize outerSize() const;
     bool shownBefore() const { return m_shownBefore; }
     void markShown() { m_shownBefore = true; }
 
     static const QList<Form *> &screens();
     static Form *mainScreen();
+
+    // While start-up runs, a close of the main screen is held: the program ends once
+    // start-up is through (its boxes shown), as if the close came then.
+    static void holdMainScreenClose();
+    // Ends the holding; true when a close came meanwhile.
+    static bool releaseMainScreenClose();
 
     // The frame (borders and title bar) the screens' outer sizes are designed with.
     static constexpr QSize designFrame() { return QSize(16, 39); }

@@ -5,12 +5,18 @@
 
 #include <QAudioOutput>
 #include <QDir>
-#include <QEventLoop>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
 
-MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent) {}
+MediaPlayer::MediaPlayer(QObject *parent) : QObject(parent), m_deadline(new QTimer(this))
+{
+    m_deadline->setSingleShot(true);
+    // The decoder answers within a few hundred milliseconds; the limit only keeps a broken
+    // media back end from holding start-up.
+    m_deadline->setInterval(10000);
+    connect(m_deadline, &QTimer::timeout, this, [this] { finishOpening(QStringLiteral("The device timed out")); });
+}
 
 MediaPlayer::~MediaPlayer()
 {
@@ -27,47 +33,47 @@ void MediaPlayer::open()
     // it cannot open; a file that cannot be opened at all, or a folder, is left to the
     // library, which says so itself.
     WorkingFile::Outcome outcome;
-    auto file = std::make_unique<WorkingFile>(m_fileName, &outcome);
-    if (outcome == WorkingFile::NotRegular)
-        throw EMCIDeviceError(QStringLiteral("Could not open file \"%1\" for reading.").arg(file->path()));
+    m_openingFile = std::make_unique<WorkingFile>(m_fileName, &outcome);
+    m_opening = std::make_unique<QMediaPlayer>();
+    m_deadline->start();
+    if (outcome == WorkingFile::NotRegular) {
+        const QString text = QStringLiteral("Could not open file \"%1\" for reading.").arg(m_openingFile->path());
+        QMetaObject::invokeMethod(
+            this, [this, text] { finishOpening(text); }, Qt::QueuedConnection);
+        return;
+    }
     const QString source =
-        outcome == WorkingFile::Opened ? file->openFileName() : QDir::current().absoluteFilePath(m_fileName);
-    auto player = std::make_unique<QMediaPlayer>();
-    QString failure;
-    bool settled = false;
-    QEventLoop loop;
-    connect(player.get(), &QMediaPlayer::errorOccurred, &loop, [&](QMediaPlayer::Error, const QString &text) {
-        failure = text.isEmpty() ? QStringLiteral("Unknown error code") : text;
-        settled = true;
-        loop.quit();
+        outcome == WorkingFile::Opened ? m_openingFile->openFileName() : QDir::current().absoluteFilePath(m_fileName);
+    QMediaPlayer *player = m_opening.get();
+    connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
+        finishOpening(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
     });
-    connect(player.get(), &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) {
-            settled = true;
-            loop.quit();
-        } else if (status == QMediaPlayer::InvalidMedia) {
-            if (failure.isEmpty())
-                failure = QStringLiteral("Unknown error code");
-            settled = true;
-            loop.quit();
-        }
+    connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia)
+            finishOpening(QString());
+        else if (status == QMediaPlayer::InvalidMedia)
+            finishOpening(QStringLiteral("Unknown error code"));
     });
     player->setSource(QUrl::fromLocalFile(source));
-    if (!settled) {
-        // The decoder answers within a few hundred milliseconds; the limit only keeps a
-        // broken media back end from hanging start-up.
-        QTimer::singleShot(10000, &loop, [&] {
-            failure = QStringLiteral("The device timed out");
-            loop.quit();
-        });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MediaPlayer::finishOpening(const QString &failure)
+{
+    if (!m_opening)
+        return;
+    m_deadline->stop();
+    m_opening->disconnect(this);
+    if (failure.isEmpty()) {
+        m_output = std::make_unique<QAudioOutput>();
+        m_opening->setAudioOutput(m_output.get());
+        m_player = std::move(m_opening);
+        m_file = std::move(m_openingFile);
+    } else {
+        // This may run inside the player's own signal: it goes once that is through.
+        m_opening.release()->deleteLater();
+        m_openingFile.reset();
     }
-    if (!failure.isEmpty())
-        throw EMCIDeviceError(failure);
-    m_output = std::make_unique<QAudioOutput>();
-    player->setAudioOutput(m_output.get());
-    m_player = std::move(player);
-    m_file = std::move(file);
+    emit settled(failure);
 }
 
 void MediaPlayer::play()
@@ -78,6 +84,12 @@ void MediaPlayer::play()
 
 void MediaPlayer::close()
 {
+    m_deadline->stop();
+    if (m_opening) {
+        m_opening->disconnect(this);
+        m_opening.release()->deleteLater();
+        m_openingFile.reset();
+    }
     if (!m_player)
         return;
     m_player->stop();

@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "backdrop.h"
 #include "form.h"
 #include "windowframe.h"
 
@@ -16,12 +17,21 @@ QPoint firstShowPosition(const QSize &outer, const QRect &desktop)
     return desktop.topLeft() + QPoint(left, top);
 }
 
+QPoint fullScreenPlace(const QSize &size)
+{
+    return firstShowPosition(size, QGuiApplication::primaryScreen()->geometry());
+}
+
 namespace {
 
 // Every screen is centred by its outer size: by the window manager's own frame where it
 // tells what that is, otherwise by the frame the screens are designed with.
 void placeAtFirstShow(Form *screen)
 {
+    if (fullScreenMode()) {
+        screen->move(fullScreenPlace(screen->size()));
+        return;
+    }
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const std::optional<QMargins> frame = windowManagerFrame(screen);
     const QSize outer = frame ? screen->size().grownBy(*frame) : screen->size() + Form::designFrame();

@@ -2,12 +2,14 @@
 
 #include "guard.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBitmap>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <qdrawutil.h>
 
 SpeedButton::SpeedButton(QWidget *parent) : QAbstractButton(parent)
@@ -77,6 +79,43 @@ void SpeedButton::paintEvent(QPaintEvent *)
         p.drawText(QRect(x, shift, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                    caption);
     }
+}
+
+namespace {
+
+// A clickable picture as a screen reader sees it: a button, named as the picture, that its
+// press action clicks. The click comes after the reader's request has been answered, as with
+// the toolkit's own buttons, so that a handler that opens a box does not keep the reader
+// waiting for its answer.
+class AccessibleClickableImage : public QAccessibleWidget
+{
+public:
+    explicit AccessibleClickableImage(ClickableImage *image) : QAccessibleWidget(image, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            QTimer::singleShot(0, static_cast<ClickableImage *>(widget()), &ClickableImage::click);
+    }
+};
+
+QAccessibleInterface *accessibleClickableImage(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ClickableImage::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleClickableImage(static_cast<ClickableImage *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+ClickableImage::ClickableImage(QWidget *parent) : Picture(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleClickableImage);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 void ClickableImage::mousePressEvent(QMouseEvent *event)

@@ -42,12 +42,16 @@ private:
 };
 
 // A picture that acts as a button: clicked() when the mouse button is pressed and
-// released over it.
+// released over it. A screen reader sees it as a button with a press action, which clicks
+// it once the reader's request has been answered.
 class ClickableImage : public Picture
 {
     Q_OBJECT
 public:
-    using Picture::Picture;
+    explicit ClickableImage(QWidget *parent = nullptr);
+
+    // Clicks it as the mouse does.
+    void click() { emit clicked(); }
 
 signals:
     void clicked();

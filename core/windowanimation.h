@@ -8,13 +8,16 @@
 class QWidget;
 
 // Shows a window that has not been on view yet, growing it from its centre to its full
-// size over the given time, without activating it. Returns when the animation is over.
+// size over the given time, without activating it. The animation runs in the event loop,
+// one frame a timer's tick; when the window stands at its full size, finished is called
+// (from the event loop, also when the time is 0).
 //
 // Between the animation's frames it runs work: the step function is called again and again
 // while it returns true (more to do), each call short, as long as the first half of a frame's
 // time lasts; the frames keep their pace whatever the steps do, since no step starts late in
 // a frame. Steps left over when the animation ends are the caller's.
-void animateWindowFromCentre(QWidget *window, int milliseconds, const std::function<bool()> &step = {});
+void animateWindowFromCentre(QWidget *window, int milliseconds, std::function<bool()> step,
+                             std::function<void()> finished);
 
 // The moments (nanoseconds from the animation's start) at which the last animation put
 // each of its frames on view.

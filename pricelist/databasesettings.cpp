@@ -1,35 +1,17 @@
 #include "databasesettings.h"
 
-#include "libpq.h"
+#include "tableengine.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
-
-#include <memory>
 
 namespace {
 
 const QString kEngineKey = QStringLiteral("database/engine");
 const QString kConnectionKey = QStringLiteral("database/connection");
-
-using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)>;
-
-// The connection string as libpq itself parses it (keyword=value pairs or an address).
-Options parseConnection(const QString &connection, QString *error)
-{
-    const LibPq *pq = libPq(error);
-    if (!pq)
-        return Options(nullptr, [](PQconninfoOption *) {});
-    char *message = nullptr;
-    Options options(pq->conninfoParse(connection.toUtf8().constData(), &message), pq->conninfoFree);
-    if (!options) {
-        *error = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("out of memory");
-        pq->freemem(message);
-    }
-    return options;
-}
 
 // The line of each key and the first line that is neither a section, a key nor a comment.
 // QSettings reads the values but knows no line numbers, and passes over a line it cannot
@@ -73,6 +55,14 @@ DatabaseSettings refused(const QString &fileName, int line, const QString &reaso
     return settings;
 }
 
+QString knownEngines()
+{
+    QStringList names;
+    for (const EngineKind &kind : engineKinds())
+        names << QLatin1String(kind.name);
+    return names.join(QStringLiteral(", "));
+}
+
 const QString kNoPassword = QStringLiteral(
     "a password does not belong in the settings file. Keep it in ~/.pgpass, or in the file that PGPASSFILE names");
 
@@ -91,6 +81,11 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     if (ini.status() == QSettings::AccessError)
         return refused(fileName, 0, QStringLiteral("it cannot be read"));
 
+    // The engine the file names; an unknown one is refused below, after the passwords.
+    const QString engine = ini.value(kEngineKey).toString().trimmed();
+    const int engineLine = lines.ofKey.value(kEngineKey);
+    const EngineKind *kind = engine.isEmpty() ? &engineKinds().front() : engineKind(engine);
+
     // A password anywhere in the file is refused first, whatever else is wrong.
     const QStringList keys = ini.allKeys();
     for (const QString &key : keys) {
@@ -102,7 +97,9 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     // An unquoted comma makes QSettings read a list.
     const bool list = value.typeId() == QMetaType::QStringList;
     const QString connection = list ? value.toStringList().join(QLatin1Char(',')) : value.toString().trimmed();
-    if (connectionHoldsPassword(connection))
+    // Only the engine that reads the string knows all the ways it can hold a password; for
+    // any other, the mention of one is enough.
+    if (!connection.isEmpty() && (kind ? kind->holdsPassword : mentionsPassword)(connection))
         return refused(fileName, connectionLine, kNoPassword);
     if (list)
         return refused(fileName, connectionLine,
@@ -111,69 +108,29 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     if (ini.status() == QSettings::FormatError || lines.firstBad)
         return refused(fileName, lines.firstBad, QStringLiteral("this is not a line of a settings file"));
 
-    const QString engine = ini.value(kEngineKey).toString().trimmed();
-    const int engineLine = lines.ofKey.value(kEngineKey);
-    DatabaseSettings settings;
-    if (engine.isEmpty() || engine.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0)
-        return settings;
-    if (engine.compare(QLatin1String("postgresql"), Qt::CaseInsensitive) != 0)
+    if (!kind)
         return refused(fileName, engineLine,
-                       QStringLiteral("unknown database engine \"%1\" (known: sqlite, postgresql)").arg(engine));
-    if (connection.isEmpty())
-        return refused(fileName, connectionLine ? connectionLine : engineLine,
-                       QStringLiteral("the PostgreSQL connection string (connection = ...) is empty"));
-    QString error;
-    // Without the client library the file may be right, but no server can be reached.
-    if (!libPq(&error)) {
-        settings.error = error;
+                       QStringLiteral("unknown database engine \"%1\" (known: %2)").arg(engine, knownEngines()));
+    DatabaseSettings settings;
+    if (kind != &engineKinds().front())
+        settings.engine = QLatin1String(kind->name);
+    if (!kind->usesConnection)
         return settings;
+    QString reason;
+    switch (kind->checkConnection(connection, &reason)) {
+    case EngineKind::Usable:
+        break;
+    case EngineKind::Refused:
+        return refused(fileName, connectionLine ? connectionLine : engineLine, reason);
+    case EngineKind::Unavailable:
+        return DatabaseSettings{QString(), QString(), reason};
     }
-    if (driverConnectOptions(connection, &error).isEmpty())
-        return refused(fileName, connectionLine, error);
-    settings.engine = DatabaseSettings::Server;
     settings.connection = connection;
     return settings;
 }
 
-bool connectionHoldsPassword(const QString &connection)
+bool mentionsPassword(const QString &connection)
 {
-    if (connection.trimmed().isEmpty())
-        return false;
-    QString error;
-    const Options options = parseConnection(connection, &error);
-    if (!options)
-        return connection.contains(QLatin1String("password"), Qt::CaseInsensitive);
-    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
-        if (option->val && qstrcmp(option->keyword, "password") == 0)
-            return true;
-    }
-    return false;
-}
-
-QString driverConnectOptions(const QString &connection, QString *error)
-{
-    const Options options = parseConnection(connection, error);
-    if (!options)
-        return QString();
-    // The driver joins these to its own keywords, turning every ";" into a space: a value
-    // may hold spaces (quoted) but no ";".
-    QStringList parts;
-    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
-        if (!option->val)
-            continue;
-        QString value = QString::fromUtf8(option->val);
-        if (value.contains(QLatin1Char(';'))) {
-            *error = QStringLiteral("the value of \"%1\" holds a \";\", which the database driver cannot pass on")
-                         .arg(QString::fromUtf8(option->keyword));
-            return QString();
-        }
-        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
-        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(option->keyword), value);
-    }
-    if (parts.isEmpty()) {
-        *error = QStringLiteral("the connection string names no connection parameter");
-        return QString();
-    }
-    return parts.join(QLatin1Char(' '));
+    static const QRegularExpression address(QStringLiteral("://[^/@]*:[^/@]*@"));
+    return connection.contains(QLatin1String("password"), Qt::CaseInsensitive) || connection.contains(address);
 }

@@ -11,11 +11,12 @@
 //
 // No secret belongs in the file: the server's password comes from ~/.pgpass (or the file
 // PGPASSFILE names), which libpq reads itself; a file that holds one is refused.
+//
+// The engines and their names are those of engineKinds() (tableengine.h).
 struct DatabaseSettings {
-    enum Engine { File, Server };
-
-    Engine engine = File;
-    // The libpq connection string (keyword=value pairs or a postgresql:// address).
+    // The engine's name as engineKinds() spells it; empty for the default, the file.
+    QString engine;
+    // The connection string, for an engine that takes one.
     QString connection;
     // Why the settings file is refused, naming the file and the line where it is known; the
     // price list then stays closed.
@@ -28,11 +29,6 @@ inline const char *const kSettingsFileName = "kiosk.ini";
 // Reads the settings file; a file that does not exist gives the file engine.
 DatabaseSettings readDatabaseSettings(const QString &fileName);
 
-// Whether the connection string holds a password (or may hold one: a string that libpq
-// cannot read but that speaks of one).
-bool connectionHoldsPassword(const QString &connection);
-
-// The connection parameters as the database driver takes them: every keyword of the
-// connection string, each value quoted as libpq reads it. Empty, with the reason in error,
-// when the string cannot be parsed.
-QString driverConnectOptions(const QString &connection, QString *error);
+// Whether a connection string speaks of a password (the word, or an address with the user's
+// password in it), read without any engine's help.
+bool mentionsPassword(const QString &connection);

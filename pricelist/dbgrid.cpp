@@ -376,7 +376,13 @@ void DBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableView::currentChanged(current, previous);
+    // The table view tells a screen reader of every move of its current cell as a move of the
+    // focus, even while it is hidden or another window has the focus (the price list's first
+    // row, read out at start-up over the main menu): only a grid that has the focus says so.
+    if (hasFocus())
+        QTableView::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
     // Typing reaches the grid as keys: the view would take an input method's text on a cell
     // with an editor as a search that moves its cursor.
     setAttribute(Qt::WA_InputMethodEnabled, false);

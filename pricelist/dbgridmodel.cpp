@@ -62,6 +62,8 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
 
 QVariant DBGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical && role == Qt::AccessibleTextRole && m_rowHeaderNames)
+        return m_rowHeaderNames(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     const int field = fieldOf(section);

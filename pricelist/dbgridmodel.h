@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class Table;
 
 // The table's rows as the grid's fixed columns show them. A column is bound to the table's
@@ -28,6 +30,9 @@ public:
     // The field's name as the table spells it, or the column's own name while the table is
     // closed or lacks the field.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // What a screen reader reads for a row's cell of the indicator column (the vertical
+    // header's Qt::AccessibleTextRole), which shows no text; nothing until it is set.
+    void setRowHeaderNames(std::function<QString(int row)> names) { m_rowHeaderNames = std::move(names); }
     // A cell of a field has an editor, read-only where the field cannot be changed.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // A value typed into a cell of the current row, which is being edited.
@@ -42,6 +47,7 @@ private:
 
     QPointer<Table> m_table;
     QStringList m_columns;
+    std::function<QString(int row)> m_rowHeaderNames;
     bool m_blank = false;
     bool m_pending = false;
 };

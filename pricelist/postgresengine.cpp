@@ -1,12 +1,15 @@
 #include "postgresengine.h"
 
-#include "databasesettings.h"
 #include "errors.h"
 #include "libpq.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -50,9 +53,27 @@ bool hasStatus(const QSqlDatabase &db, ConnStatusType status)
 void open(QSqlDatabase &db)
 {
     if (!db.open())
-        throw EDatabaseError(messageOf(db.lastError()));
+        throw EDatabaseError(PostgresEngine::messageOf(db.lastError()));
     QSqlQuery query(db);
-    runStatement(query, QStringLiteral("SET lock_timeout = 2000"));
+    if (!query.exec(QStringLiteral("SET lock_timeout = 2000")))
+        throw EDatabaseError(PostgresEngine::messageOf(query.lastError()));
+}
+
+using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption *)>;
+
+// The connection string as libpq itself parses it (keyword=value pairs or an address).
+Options parseConnection(const QString &connection, QString *error)
+{
+    const LibPq *pq = libPq(error);
+    if (!pq)
+        return Options(nullptr, [](PQconninfoOption *) {});
+    char *message = nullptr;
+    Options options(pq->conninfoParse(connection.toUtf8().constData(), &message), pq->conninfoFree);
+    if (!options) {
+        *error = message ? QString::fromUtf8(message).trimmed() : QStringLiteral("out of memory");
+        pq->freemem(message);
+    }
+    return options;
 }
 
 } // namespace
@@ -99,16 +120,16 @@ QString PostgresEngine::describe(const QSqlDatabase &db, const QString &table, Q
     query.setForwardOnly(true);
     // The table's columns, their types, which ones the server fills (an identity, a generated
     // column, a serial's default), and the primary key when it is a single column.
-    runStatement(query,
-                 QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL),"
-                                " a.attidentity <> '' OR a.attgenerated <> ''"
-                                "   OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
-                                " coalesce(k.conkey = ARRAY[a.attnum], false)"
-                                " FROM pg_attribute a"
-                                " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
-                                " LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
-                                " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
-                 {quotedIdentifier(table)});
+    run(query,
+        QStringLiteral("SELECT a.attname, format_type(a.atttypid, NULL),"
+                       " a.attidentity <> '' OR a.attgenerated <> ''"
+                       "   OR coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false),"
+                       " coalesce(k.conkey = ARRAY[a.attnum], false)"
+                       " FROM pg_attribute a"
+                       " LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum"
+                       " LEFT JOIN pg_constraint k ON k.conrelid = a.attrelid AND k.contype = 'p'"
+                       " WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped"),
+        {quotedIdentifier(table)});
     m_key.clear();
     QHash<QString, QPair<QString, bool>> columns;
     while (query.next()) {
@@ -144,11 +165,107 @@ bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
     // leaves the grid read-only.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    runStatement(query,
-                 QStringLiteral("SELECT c.relkind IN ('r', 'p') AND has_table_privilege(c.oid, 'INSERT')"
-                                " AND has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE')"
-                                " AND NOT pg_is_in_recovery()"
-                                " FROM pg_class c WHERE c.oid = to_regclass(?)"),
-                 {quotedIdentifier(table)});
+    run(query,
+        QStringLiteral("SELECT c.relkind IN ('r', 'p') AND has_table_privilege(c.oid, 'INSERT')"
+                       " AND has_table_privilege(c.oid, 'UPDATE') AND has_table_privilege(c.oid, 'DELETE')"
+                       " AND NOT pg_is_in_recovery()"
+                       " FROM pg_class c WHERE c.oid = to_regclass(?)"),
+        {quotedIdentifier(table)});
     return query.next() && query.value(0).toBool();
+}
+
+QString PostgresEngine::nullSafeEquals(const QString &expression) const
+{
+    return expression + QStringLiteral(" IS NOT DISTINCT FROM ?");
+}
+
+QString PostgresEngine::insertStatement(const QString &table, const QStringList &columns, const QString &identity) const
+{
+    // The server tells the new row's key in the statement's answer.
+    const QString comma = QStringLiteral(", ");
+    const QString values =
+        columns.isEmpty() ? QStringLiteral("DEFAULT VALUES")
+                          : QStringLiteral("(%1) VALUES (%2)")
+                                .arg(columns.join(comma), QStringList(columns.size(), QStringLiteral("?")).join(comma));
+    return QStringLiteral("INSERT INTO %1 %2 RETURNING %3").arg(table, values, identity);
+}
+
+QVariant PostgresEngine::writtenKey(QSqlQuery &query) const
+{
+    // No row in the answer: a trigger dropped the row.
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QString PostgresEngine::errorText(const QSqlError &error) const
+{
+    return messageOf(error);
+}
+
+QString PostgresEngine::messageOf(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    static const QRegularExpression code(QStringLiteral("\\n\\([0-9A-Z]{5}\\)$"));
+    text.remove(code);
+    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
+    const QRegularExpressionMatch match = severity.match(text);
+    if (match.hasMatch())
+        text = text.mid(match.capturedLength()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    return text;
+}
+
+EngineKind::Check PostgresEngine::checkConnection(const QString &connection, QString *reason)
+{
+    if (connection.isEmpty()) {
+        *reason = QStringLiteral("the PostgreSQL connection string (connection = ...) is empty");
+        return EngineKind::Refused;
+    }
+    // Without the client library the string may be right, but no server can be reached.
+    if (!libPq(reason))
+        return EngineKind::Unavailable;
+    return driverConnectOptions(connection, reason).isEmpty() ? EngineKind::Refused : EngineKind::Usable;
+}
+
+bool connectionHoldsPassword(const QString &connection)
+{
+    if (connection.trimmed().isEmpty())
+        return false;
+    QString error;
+    const Options options = parseConnection(connection, &error);
+    if (!options)
+        return connection.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
+        if (option->val && qstrcmp(option->keyword, "password") == 0)
+            return true;
+    }
+    return false;
+}
+
+QString driverConnectOptions(const QString &connection, QString *error)
+{
+    const Options options = parseConnection(connection, error);
+    if (!options)
+        return QString();
+    // The driver joins these to its own keywords, turning every ";" into a space: a value
+    // may hold spaces (quoted) but no ";".
+    QStringList parts;
+    for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
+        if (!option->val)
+            continue;
+        QString value = QString::fromUtf8(option->val);
+        if (value.contains(QLatin1Char(';'))) {
+            *error = QStringLiteral("the value of \"%1\" holds a \";\", which the database driver cannot pass on")
+                         .arg(QString::fromUtf8(option->keyword));
+            return QString();
+        }
+        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+        parts << QStringLiteral("%1='%2'").arg(QString::fromUtf8(option->keyword), value);
+    }
+    if (parts.isEmpty()) {
+        *error = QStringLiteral("the connection string names no connection parameter");
+        return QString();
+    }
+    return parts.join(QLatin1Char(' '));
 }

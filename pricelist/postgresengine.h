@@ -18,8 +18,29 @@ public:
     QString readOrder() const override;
     void reconnect(QSqlDatabase &db) override;
     bool connectionLost(const QSqlDatabase &db) const override;
+    QString nullSafeEquals(const QString &expression) const override;
+    QString insertStatement(const QString &table, const QStringList &columns, const QString &identity) const override;
+    QVariant writtenKey(QSqlQuery &query) const override;
+    QString errorText(const QSqlError &error) const override;
+
+    // The server's words for an error: its first line, without the severity ("ERROR:") and the
+    // error's code that the driver adds; the lines after point into the statement, at the
+    // values it was given.
+    static QString messageOf(const QSqlError &error);
+    // Whether a kiosk can reach a server with that connection string (the settings file's
+    // check): libpq must be there and read the string.
+    static EngineKind::Check checkConnection(const QString &connection, QString *reason);
 
 private:
     QString m_options; // the connection string as the driver takes it
     QString m_key;     // the primary key's column, empty where the table has none
 };
+
+// Whether the connection string holds a password (or may hold one: a string that libpq
+// cannot read but that speaks of one).
+bool connectionHoldsPassword(const QString &connection);
+
+// The connection parameters as the database driver takes them: every keyword of the
+// connection string, each value quoted as libpq reads it. Empty, with the reason in error,
+// when the string cannot be parsed.
+QString driverConnectOptions(const QString &connection, QString *error);

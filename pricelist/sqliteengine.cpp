@@ -31,6 +31,13 @@ TableField::Kind kindOf(const QString &declType)
     return TableField::Numeric;
 }
 
+// SQLite's words for an error: one line, as the engine's default gives them.
+QString messageOf(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine(const QString &fileName) : m_fileName(fileName)
@@ -68,8 +75,7 @@ void SqliteEngine::checkWhole(const QSqlDatabase &db, qint64 fileSize)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    runStatement(query, QStringLiteral("PRAGMA quick_check"));
-    if (!query.next())
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
         throw EDatabaseError(messageOf(query.lastError()));
     QString verdict = query.value(0).toString();
     if (verdict != QLatin1String("ok")) {
@@ -78,8 +84,8 @@ void SqliteEngine::checkWhole(const QSqlDatabase &db, qint64 fileSize)
             verdict.remove(0, heading.size());
         throw EDatabaseError(verdict.section(QLatin1Char('\n'), 0, 0));
     }
-    runStatement(query, QStringLiteral("PRAGMA page_size"));
-    const qint64 pageSize = query.next() ? query.value(0).toLongLong() : 0;
+    const qint64 pageSize =
+        query.exec(QStringLiteral("PRAGMA page_size")) && query.next() ? query.value(0).toLongLong() : 0;
     if (pageSize > 0 && fileSize % pageSize != 0)
         throw EDatabaseError(QStringLiteral("database disk image is malformed")); // SQLite's words for it
 }
@@ -88,7 +94,7 @@ QString SqliteEngine::describe(const QSqlDatabase &db, const QString &table, QVe
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    runStatement(query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
+    run(query, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?)"), {table});
     int keyColumns = 0;
     QString key;
     QHash<QString, QString> types;
@@ -143,4 +149,31 @@ bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
                          query.lastError().nativeErrorCode() == QLatin1String("5"); // SQLITE_BUSY
     query.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(kBusyTimeoutMs));
     return written;
+}
+
+QString SqliteEngine::nullSafeEquals(const QString &expression) const
+{
+    return expression + QStringLiteral(" IS ?");
+}
+
+QString SqliteEngine::insertStatement(const QString &table, const QStringList &columns, const QString &) const
+{
+    if (columns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    const QString comma = QStringLiteral(", ");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, columns.join(comma), QStringList(columns.size(), QStringLiteral("?")).join(comma));
+}
+
+QVariant SqliteEngine::writtenKey(QSqlQuery &query) const
+{
+    // The row's identity is its rowid, which SQLite gives for the last row that the connection
+    // wrote: the row's own where the statement wrote one, an earlier row's where a trigger
+    // dropped it.
+    return query.numRowsAffected() == 1 ? query.lastInsertId() : QVariant();
+}
+
+QString SqliteEngine::errorText(const QSqlError &error) const
+{
+    return messageOf(error);
 }

@@ -16,6 +16,10 @@ public:
     QString selectColumn(const TableField &field) const override;
     // Takes the file's write lock at once, waiting out another program's lock for the busy timeout.
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString nullSafeEquals(const QString &expression) const override;
+    QString insertStatement(const QString &table, const QStringList &columns, const QString &identity) const override;
+    QVariant writtenKey(QSqlQuery &query) const override;
+    QString errorText(const QSqlError &error) const override;
 
     // SQLite's own check of the file's structure, and that the file holds whole pages, as
     // SQLite always writes it: a file cut short or overwritten raises EDatabaseError with

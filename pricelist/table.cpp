@@ -154,7 +154,7 @@ void Table::open()
         query.setForwardOnly(true);
         // The columns as the table spells them; no table "1" fails here, in the database's words.
         const QString table = quotedIdentifier(m_tableName);
-        runStatement(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        m_engine->run(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
         const QSqlRecord record = query.record();
         m_fields.clear();
         for (int i = 0; i < record.count(); ++i)
@@ -167,17 +167,17 @@ void Table::open()
         }
         m_width = int(m_fields.size()) + (m_keyColumn == m_fields.size() ? 1 : 0);
 
-        runStatement(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        m_engine->run(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
         values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(m_width));
         const QString order = m_engine->readOrder();
-        runStatement(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
+        m_engine->run(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
         TextCache cache(m_width);
         while (query.next()) {
             values.resize(values.size() + size_t(m_width));
             readRow(query, &*(values.end() - m_width), cache);
         }
         if (query.lastError().isValid())
-            throw EDatabaseError(messageOf(query.lastError()));
+            throw EDatabaseError(m_engine->errorText(query.lastError()));
         query.finish();
         m_canModify = m_engine->canWrite(m_db, m_tableName);
     } catch (...) {
@@ -356,7 +356,7 @@ bool Table::readBack(Row &row) const
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    runStatement(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row[m_keyColumn]});
+    m_engine->run(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row[m_keyColumn]});
     if (!query.next())
         return false;
     TextCache cache(m_width);
@@ -401,40 +401,39 @@ Table::Row Table::writeRow()
         names << (update ? name + QStringLiteral(" = ?") : name);
         binds << m_buffer[c];
         // Optimistic locking: the changed columns must still hold what was read.
-        unchanged << name + QStringLiteral(" IS NOT DISTINCT FROM ?");
+        unchanged << m_engine->nullSafeEquals(name);
         oldValues << old[c];
     }
     if (update && names.isEmpty())
         return old;
     const QString table = quotedIdentifier(m_tableName);
-    const QString comma = QStringLiteral(", ");
     QString sql;
     if (update)
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                  .arg(table, names.join(comma), m_identity, unchanged.join(QStringLiteral(" AND ")));
-    else if (names.isEmpty())
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                  .arg(table, names.join(QStringLiteral(", ")), m_identity, unchanged.join(QStringLiteral(" AND ")));
     else
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(comma), QStringList(names.size(), QStringLiteral("?")).join(comma));
+        sql = m_engine->insertStatement(table, names, m_identity);
     if (update)
         binds << old[m_keyColumn] << oldValues;
     Row written = m_buffer;
-    write(sql + QStringLiteral(" RETURNING ") + m_identity, binds, &written);
+    write(sql, binds, &written, update ? old[m_keyColumn] : QVariant());
     return written;
 }
 
-void Table::write(const QString &sql, const QVariantList &binds, Row *written)
+void Table::write(const QString &sql, const QVariantList &binds, Row *written, const QVariant &updatedKey)
 {
     m_engine->reconnect(m_db);
     QSqlQuery query(m_db);
-    runStatement(query, m_engine->beginWrite());
+    m_engine->run(query, m_engine->beginWrite());
     // Nothing counts as written before COMMIT. A refused statement ends the transaction
     // before the statement itself goes: a server lets no statement go inside a transaction
     // that a refusal has spoiled.
     try {
-        runStatement(query, sql, binds);
-        const QVariant key = query.next() ? query.value(0) : QVariant();
+        m_engine->run(query, sql, binds);
+        // An update names its row; a new row's identity comes from the engine. A write that
+        // touched no row has no key.
+        const QVariant key = updatedKey.isValid() ? (query.numRowsAffected() == 1 ? updatedKey : QVariant())
+                                                  : (written ? m_engine->writtenKey(query) : QVariant());
         query.finish();
         if (written) {
             if (!key.isValid())
@@ -448,7 +447,7 @@ void Table::write(const QString &sql, const QVariantList &binds, Row *written)
             // looks first.
             if (written && m_engine->connectionLost(m_db))
                 m_unsureKey = key;
-            throw EDatabaseError(messageOf(query.lastError()));
+            throw EDatabaseError(m_engine->errorText(query.lastError()));
         }
     } catch (...) {
         m_db.rollback();

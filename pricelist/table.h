@@ -132,10 +132,10 @@ private:
     bool earlierWriteLanded();
     // Writes the current row's changes, or the new row, and gives it as the database holds it.
     Row writeRow();
-    // Runs one write statement in a transaction of its own. For a row written (its identity
-    // named by the statement's RETURNING clause), a write that touched no row is refused, and
-    // the row is read back before the COMMIT.
-    void write(const QString &sql, const QVariantList &binds, Row *written);
+    // Runs one write statement in a transaction of its own. For a row written (an update of
+    // the row of updatedKey, else a new row, whose identity the engine gives), a write that
+    // touched no row is refused, and the row is read back before the COMMIT.
+    void write(const QString &sql, const QVariantList &binds, Row *written, const QVariant &updatedKey = QVariant());
 
     std::unique_ptr<TableEngine> m_engine;
     QString m_tableName;

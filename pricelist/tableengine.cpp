@@ -19,21 +19,56 @@ public:
     QSqlDatabase connect(const QString &) override { throw EDatabaseError(m_reason); }
     QString describe(const QSqlDatabase &, const QString &, QVector<TableField> &) override { return QString(); }
     bool canWrite(const QSqlDatabase &, const QString &) override { return false; }
+    QString nullSafeEquals(const QString &) const override { return QString(); }
+    QString insertStatement(const QString &, const QStringList &, const QString &) const override { return QString(); }
+    QVariant writtenKey(QSqlQuery &) const override { return QVariant(); }
 
 private:
     QString m_reason;
 };
 
+EngineKind::Check takesAnyConnection(const QString &, QString *)
+{
+    return EngineKind::Usable;
+}
+
+std::unique_ptr<TableEngine> makeSqlite(const QString &)
+{
+    return std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb"));
+}
+
+std::unique_ptr<TableEngine> makePostgres(const QString &connection)
+{
+    return std::make_unique<PostgresEngine>(connection);
+}
+
 } // namespace
+
+const QVector<EngineKind> &engineKinds()
+{
+    static const QVector<EngineKind> kinds = {
+        {"sqlite", false, mentionsPassword, takesAnyConnection, makeSqlite},
+        {"postgresql", true, connectionHoldsPassword, PostgresEngine::checkConnection, makePostgres},
+    };
+    return kinds;
+}
+
+const EngineKind *engineKind(const QString &name)
+{
+    for (const EngineKind &kind : engineKinds()) {
+        if (name.compare(QLatin1String(kind.name), Qt::CaseInsensitive) == 0)
+            return &kind;
+    }
+    return nullptr;
+}
 
 std::unique_ptr<TableEngine> priceListEngine()
 {
     const DatabaseSettings settings = readDatabaseSettings(QString::fromLatin1(kSettingsFileName));
     if (!settings.error.isEmpty())
         return std::make_unique<RefusedEngine>(settings.error);
-    if (settings.engine == DatabaseSettings::Server)
-        return std::make_unique<PostgresEngine>(settings.connection);
-    return std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb"));
+    const EngineKind *kind = engineKind(settings.engine);
+    return (kind ? kind : &engineKinds().front())->make(settings.connection);
 }
 
 QString quotedIdentifier(const QString &identifier)
@@ -43,24 +78,13 @@ QString quotedIdentifier(const QString &identifier)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-QString messageOf(const QSqlError &error)
+QString TableEngine::errorText(const QSqlError &error) const
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    // A server's error: the PostgreSQL driver adds the error's code on a line of its own,
-    // "(22P02)", and the server starts with the severity, "ERROR:", and goes on with lines
-    // that point into the statement, at the values it was given.
-    static const QRegularExpression code(QStringLiteral("\\n\\([0-9A-Z]{5}\\)$"));
-    text.remove(code);
-    static const QRegularExpression severity(QStringLiteral("^(ERROR|FATAL|PANIC):\\s+"));
-    const QRegularExpressionMatch match = severity.match(text);
-    if (match.hasMatch())
-        text = text.mid(match.capturedLength()).section(QLatin1Char('\n'), 0, 0).trimmed();
-    return text;
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.driverText().trimmed() : text;
 }
 
-void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &binds)
+void TableEngine::run(QSqlQuery &query, const QString &sql, const QVariantList &binds) const
 {
     // A server prepares only what it can run with values (not BEGIN, COMMIT or SET).
     bool ok = binds.isEmpty() ? query.exec(sql) : query.prepare(sql);
@@ -70,5 +94,5 @@ void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &bind
         ok = query.exec();
     }
     if (!ok)
-        throw EDatabaseError(messageOf(query.lastError()));
+        throw EDatabaseError(errorText(query.lastError()));
 }

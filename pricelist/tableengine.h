@@ -16,14 +16,10 @@ class QSqlQuery;
 // driver: Qt's escapeIdentifier() leaves a name holding brackets or starting with a quote as
 // it is, and splits a name at its dots.
 QString quotedIdentifier(const QString &identifier);
-// The database's own words for an error (only the first line of a server's), else the driver's.
-QString messageOf(const QSqlError &error);
-// Prepares the statement, binds the values in order and runs it (one without values runs as it
-// stands); raises EDatabaseError with the database's message when it is refused.
-void runStatement(QSqlQuery &query, const QString &sql, const QVariantList &binds = {});
 
 // What differs between the database engines that can hold the price list. The table reads
-// and writes every engine with the same statements (identifiers quoted, values bound).
+// and writes every engine with the same statements (identifiers quoted, values bound); where
+// the engines' SQL differs, the table asks its engine for the words.
 class TableEngine
 {
 public:
@@ -47,7 +43,51 @@ public:
     // After a refused COMMIT: whether the connection broke with it, so that the database may
     // have taken the write without the answer coming back.
     virtual bool connectionLost(const QSqlDatabase & /*db*/) const { return false; }
+
+    // A condition that holds where the expression equals the value bound to its one "?",
+    // two nulls counting as equal.
+    virtual QString nullSafeEquals(const QString &expression) const = 0;
+    // The statement that writes a new row into the table with values for those columns (quoted
+    // names, the values bound in their order); with none, every column takes its default.
+    // After it, writtenKey() gives the new row's identity.
+    virtual QString insertStatement(const QString &table, const QStringList &columns,
+                                    const QString &identity) const = 0;
+    // The identity of the row that the statement of insertStatement() just wrote, read from
+    // the query that ran it; invalid where it wrote none.
+    virtual QVariant writtenKey(QSqlQuery &query) const = 0;
+    // The engine's own words for an error, as the error box shows them.
+    virtual QString errorText(const QSqlError &error) const;
+
+    // Prepares the statement, binds the values in order and runs it (one without values runs
+    // as it stands); raises EDatabaseError with the engine's words when it is refused.
+    void run(QSqlQuery &query, const QString &sql, const QVariantList &binds = {}) const;
 };
+
+// An engine that the settings file can name (databasesettings.h): its name there, what it
+// makes of the connection string, and the engine itself.
+struct EngineKind {
+    enum Check {
+        Usable,
+        Refused,    // the connection string cannot be used, for the reason given
+        Unavailable // the engine cannot be reached from this system at all, for the reason given
+    };
+
+    // As the settings file writes it ("engine = ..."), in any letter case.
+    const char *name;
+    // Whether the engine takes a connection string; one that takes none ignores it.
+    bool usesConnection;
+    // Whether the connection string holds a password, or may hold one.
+    bool (*holdsPassword)(const QString &connection);
+    // Whether the engine can be reached with that connection string; the reason where not.
+    Check (*checkConnection)(const QString &connection, QString *reason);
+    // The engine; raises EDatabaseError where the system lacks its driver.
+    std::unique_ptr<TableEngine> (*make)(const QString &connection);
+};
+
+// Every engine that the settings file can name, the default first: the file "tavum.mdb".
+const QVector<EngineKind> &engineKinds();
+// The engine of that name, letter case not regarded; null where there is none.
+const EngineKind *engineKind(const QString &name);
 
 // The engine the settings file of the working directory names (databasesettings.h): the
 // file "tavum.mdb" by default. A refused settings file gives an engine whose opening reports

@@ -15,8 +15,11 @@ packages=(
     # the music, the fonts
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation fonts-wine
-    # tests: an X server of their own, a private print server, reading printed PDF back
-    xvfb xauth libxcb1-dev cups cups-client cups-daemon poppler-utils
+    # tests: an X server of their own (and the shape extension's client library, for the
+    # benchmark that watches the opening's frames), a private print server, reading printed PDF back
+    xvfb xauth libxcb1-dev libxcb-shape0-dev cups cups-client cups-daemon poppler-utils
+    # tests: a session bus with the accessibility bus on it, as a screen reader has them
+    dbus-daemon dbus-bin at-spi2-core
     # tests: a window manager that frames the windows, for the placement test under one
     openbox
     # the Debian package: its dependencies from the linked libraries, and its validators

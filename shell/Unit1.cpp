@@ -2,8 +2,12 @@
 
 #include "Unit10.h"
 #include "Unit11.h"
+#include "backdrop.h"
 #include "catalogue.h"
+#include "errors.h"
+#include "guard.h"
 #include "mediaplayer.h"
+#include "navigation.h"
 #include "ui_Unit1.h"
 #include "windowanimation.h"
 
@@ -15,7 +19,9 @@ TForm1::TForm1(QWidget *parent) : Form(parent), MediaPlayer1(new MediaPlayer(thi
     ui->setupUi(this);
     finishSetup();
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    move(142, 95);
+    // The opening animation plays where the window is created; in full-screen mode that is
+    // the centre, where the menu then stays.
+    move(fullScreenMode() ? fullScreenPlace(size()) : QPoint(142, 95));
 
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm1::btn1Click));
     connect(ui->btn2, &QAbstractButton::clicked, this, guard(this, &TForm1::btn2Click));
@@ -32,10 +38,26 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    animateWindowFromCentre(this, animationMs, betweenFrames);
-    MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
-    MediaPlayer1->open();
-    MediaPlayer1->play();
+    animateWindowFromCentre(this, animationMs, betweenFrames, [this] {
+        // The music opens once the window stands at its full size.
+        connect(MediaPlayer1, &MediaPlayer::settled, this, &TForm1::musicSettled, Qt::SingleShotConnection);
+        guarded([this] {
+            MediaPlayer1->setFileName(QStringLiteral("1.mp3"));
+            MediaPlayer1->open();
+        });
+    });
+}
+
+void TForm1::musicSettled(const QString &failure)
+{
+    // Whatever the music does, the creation is through once it has settled; a failure's box
+    // comes first, and start-up goes on once it is closed.
+    guarded([&] {
+        if (!failure.isEmpty())
+            throw EMCIDeviceError(failure);
+        MediaPlayer1->play();
+    });
+    emit created();
 }
 
 void TForm1::btn1Click()

@@ -19,7 +19,10 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // Plays the opening animation, then opens the music; created() comes when both are
+    // through (a failure of the music shown in the error box first).
     void FormCreate() override;
+    void musicSettled(const QString &failure);
 
     void btn1Click();
     void btn2Click();
@@ -36,6 +39,9 @@ public:
     std::function<bool()> betweenFrames;
 
     MediaPlayer *MediaPlayer1;
+
+signals:
+    void created();
 
 private:
     std::unique_ptr<Ui::TForm1> ui;

@@ -1,6 +1,9 @@
 #include "accessibility.h"
 
 #include "category.h"
+#include "datasource.h"
+#include "dbgrid.h"
+#include "dbgridmodel.h"
 #include "detailscreen.h"
 #include "screens.h"
 #include "serviceaccess.h"
@@ -10,7 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
+#include <QToolButton>
 
 #include <climits>
 #include <cstdlib>
@@ -108,6 +115,47 @@ void nameGridParts(Form *screen)
             if (corner->accessibleName().isEmpty() && corner->text().isEmpty())
                 corner->setAccessibleName(QStringLiteral("Указатель строки"));
         }
+        // The indicator column's cells show only the current row's mark: each reads as its row
+        // and that mark.
+        auto *dbGrid = qobject_cast<DBGrid *>(grid);
+        if (auto *model = qobject_cast<DBGridModel *>(grid->model()); dbGrid && model) {
+            model->setRowHeaderNames([dbGrid = QPointer<DBGrid>(dbGrid)](int row) {
+                const QString name = QStringLiteral("Строка %1").arg(row + 1);
+                switch (dbGrid ? dbGrid->markOf(row) : DBGrid::Mark::None) {
+                case DBGrid::Mark::Current:
+                    return name + QStringLiteral(", текущая");
+                case DBGrid::Mark::Editing:
+                    return name + QStringLiteral(", изменяется");
+                case DBGrid::Mark::Inserting:
+                    return name + QStringLiteral(", новая");
+                case DBGrid::Mark::None:
+                    break;
+                }
+                return name;
+            });
+        }
+    }
+}
+
+// The toolkit's own controls inside the screens' controls come named in English: the tab
+// rows' scroll arrows and the text boxes' scroll bars read in Russian instead.
+void nameToolkitParts(Form *screen)
+{
+    const QList<QTabBar *> tabRows = screen->findChildren<QTabBar *>();
+    for (QTabBar *tabs : tabRows) {
+        const QList<QToolButton *> arrows = tabs->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+        for (QToolButton *arrow : arrows) {
+            if (arrow->objectName() == QLatin1String("ScrollLeftButton"))
+                arrow->setAccessibleName(QStringLiteral("Прокрутить вкладки влево"));
+            else if (arrow->objectName() == QLatin1String("ScrollRightButton"))
+                arrow->setAccessibleName(QStringLiteral("Прокрутить вкладки вправо"));
+        }
+    }
+    const QList<QScrollBar *> bars = screen->findChildren<QScrollBar *>();
+    for (QScrollBar *bar : bars) {
+        if (bar->accessibleName().isEmpty())
+            bar->setAccessibleName(bar->orientation() == Qt::Vertical ? QStringLiteral("Прокрутка по вертикали")
+                                                                      : QStringLiteral("Прокрутка по горизонтали"));
     }
 }
 
@@ -122,6 +170,7 @@ void describeScreens()
         nameFieldsByLabels(screen);
         describeBackButtons(screen);
         nameGridParts(screen);
+        nameToolkitParts(screen);
         for (const CategoryInfo &info : categories()) {
             if (screen->objectName() != QLatin1String(info.chooser))
                 continue;

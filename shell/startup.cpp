@@ -14,9 +14,12 @@
 #include "Unit9.h"
 #include "accessibility.h"
 #include "application.h"
+#include "backdrop.h"
 #include "catalogue.h"
 #include "errors.h"
 #include "guard.h"
+#include "kiosksettings.h"
+#include "log.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -203,7 +206,74 @@ QString exceptionMessage()
 
 } // namespace
 
-void createScreens()
+namespace {
+
+enum class Stage { NotBegun, Creating, Running, Failed };
+Stage stage = Stage::NotBegun;
+
+void showApplicationError(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
+        logEvent("error", QStringLiteral("start-up: Application Error: ") + text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("ApplicationErrorBox"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+}
+
+void startRunning()
+{
+    // Input that came while start-up ran met the blocker and went.
+    if (inputBlocker) {
+        qApp->removeEventFilter(inputBlocker);
+        delete inputBlocker;
+        inputBlocker = nullptr;
+    }
+    stage = Stage::Running;
+    // A close of the main screen during start-up ends the program now, as the close would
+    // have had start-up been through when it came.
+    if (Form::releaseMainScreenClose()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    showScreen(Form1);
+    playHeldMovies();
+}
+
+// Once the main menu's creation (its animation and music) is through: what the animation
+// left undone (all of it when there was none), then the held boxes in the screens' order.
+void finishStartUp()
+{
+    if (stage != Stage::Creating)
+        return;
+    Form1->betweenFrames = nullptr;
+    registerSalonFonts();
+    while (buildNextScreen()) {
+    }
+    if (!building.described) {
+        describeScreens();
+        building.described = true;
+    }
+    for (const std::exception_ptr &error : building.held)
+        guarded([&error] { std::rethrow_exception(error); });
+    building.held.clear();
+    if (building.failure) {
+        stage = Stage::Failed;
+        Form::releaseMainScreenClose();
+        showApplicationError(std::exchange(building.failure, nullptr));
+        QCoreApplication::exit(1);
+        return;
+    }
+    startRunning();
+}
+
+} // namespace
+
+void beginStartUp()
 {
     Q_INIT_RESOURCE(assets_startup);
     Q_INIT_RESOURCE(assets);
@@ -214,40 +284,34 @@ void createScreens()
         qApp->installEventFilter(inputBlocker);
     }
     building = Building();
+    // Full screen or windows on the desktop, as the settings file says, before any screen.
+    beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
+    stage = Stage::Creating;
+    Form::holdMainScreenClose();
     Form1 = new TForm1;
-    // The opening animation plays in the creation handler, which then opens the music; a
-    // failure of the music is shown at once, before the other screens' boxes.
+    // The opening animation plays from the creation handler, then the music opens; a
+    // failure of the music is shown at once, before the other screens' boxes. The other
+    // screens are built between the animation's frames; start-up goes on from the event
+    // loop when the main menu's creation is through.
     Form1->betweenFrames = workBetweenFrames;
-    guarded([] {
+    QObject::connect(Form1, &TForm1::created, qApp, finishStartUp,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    const bool created = guarded([] {
         Form1->loaded();
         Form1->FormCreate();
     });
-    Form1->betweenFrames = nullptr;
-    // What the animation left undone (all of it when there was none).
-    registerSalonFonts();
-    while (buildNextScreen()) {
-    }
-    if (!building.described)
-        describeScreens();
-    for (const std::exception_ptr &error : building.held)
-        guarded([&error] { std::rethrow_exception(error); });
-    building.held.clear();
-    if (building.failure)
-        std::rethrow_exception(std::exchange(building.failure, nullptr));
+    if (!created)
+        QMetaObject::invokeMethod(qApp, finishStartUp, Qt::QueuedConnection);
 }
 
-void startRunning()
+bool startUpEnded()
 {
-    // Input that arrived while start-up ran and was put off by the animation meets the
-    // blocker here, and goes.
-    QCoreApplication::processEvents();
-    if (inputBlocker) {
-        qApp->removeEventFilter(inputBlocker);
-        delete inputBlocker;
-        inputBlocker = nullptr;
-    }
-    showScreen(Form1);
-    playHeldMovies();
+    return stage == Stage::Running || stage == Stage::Failed;
+}
+
+bool startUpFailed()
+{
+    return stage == Stage::Failed;
 }
 
 void destroyScreens()
@@ -267,22 +331,19 @@ void destroyScreens()
     Form10 = nullptr;
     Form11 = nullptr;
     Form12 = nullptr;
+    if (inputBlocker) {
+        qApp->removeEventFilter(inputBlocker);
+        delete inputBlocker;
+        inputBlocker = nullptr;
+    }
+    building.heldMovies.clear();
+    stage = Stage::NotBegun;
+    endKioskDisplay();
 }
 
 int runKiosk()
 {
-    try {
-        createScreens();
-    } catch (...) {
-        const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
-        box.setObjectName(QStringLiteral("ApplicationErrorBox"));
-        box.setWindowModality(Qt::ApplicationModal);
-        box.exec();
-        destroyScreens();
-        return 1;
-    }
-    startRunning();
+    beginStartUp();
     const int code = QApplication::exec();
     destroyScreens();
     return code;

@@ -39,8 +39,10 @@ void WorkDir::write(const QString &name, const QByteArray &bytes) const
 void startKiosk(int animationMs)
 {
     TForm1::animationMs = animationMs;
-    createScreens();
-    startRunning();
+    beginStartUp();
+    // Start-up runs in the event loop: its boxes come and are answered meanwhile.
+    if (!QTest::qWaitFor([] { return startUpEnded(); }, 120000))
+        qFatal("start-up did not end within two minutes");
     QApplication::processEvents();
 }
 

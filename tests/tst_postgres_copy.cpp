@@ -46,6 +46,8 @@ private slots:
     void refusedRowCopiesNothing();
     void refusedArguments_data();
     void refusedArguments();
+    void missingRightNamed_data();
+    void missingRightNamed();
 };
 
 // The seed file into an empty table: the same rows, and the next row numbered 40.
@@ -171,6 +173,63 @@ void TestPostgresCopy::refusedArguments()
     const Run run = copyTool(args);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, message);
+}
+
+// A role that lacks a right the copy needs: the right and its grant named, nothing copied,
+// the numbering where it was; given the grant, the same role copies every row.
+void TestPostgresCopy::missingRightNamed_data()
+{
+    QTest::addColumn<QString>("grants");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("grant");
+    QTest::newRow("the kiosks' rights only")
+        << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"1\" TO %1")
+        << QStringLiteral("kiosk-copy-to-server: the role \"%1\" may not set where the server numbers new rows "
+                          "(UPDATE on the sequence public.\"1_Код_seq\"); nothing was copied. Run the copy as the "
+                          "table's owner, or grant it for the copy: GRANT UPDATE ON SEQUENCE public.\"1_Код_seq\" TO "
+                          "\"%1\"")
+        << QStringLiteral("GRANT UPDATE ON SEQUENCE \"1_Код_seq\" TO %1");
+    QTest::newRow("reading only")
+        << QStringLiteral("GRANT SELECT ON \"1\" TO %1; GRANT UPDATE ON SEQUENCE \"1_Код_seq\" TO %1")
+        << QStringLiteral("kiosk-copy-to-server: the role \"%1\" may not read and write table \"1\"; nothing was "
+                          "copied. Run the copy as the table's owner, or grant the kiosks' rights first: GRANT SELECT, "
+                          "INSERT, UPDATE, DELETE ON \"1\" TO \"%1\"")
+        << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON \"1\" TO %1");
+    QTest::newRow("no table") << QStringLiteral("DROP TABLE \"1\"")
+                              << QStringLiteral("kiosk-copy-to-server: the server's database has no table \"1\"; make "
+                                                "it first with seed-postgres.sql (README, \"Several kiosks\")")
+                              << QString();
+}
+
+void TestPostgresCopy::missingRightNamed()
+{
+    QFETCH(QString, grants);
+    QFETCH(QString, message);
+    QFETCH(QString, grant);
+    WorkDir dir(WorkDir::PriceList);
+    const QString db = pgserver::createDatabase();
+    QVERIFY(pgserver::loadSchema(db, false));
+    // A role of the test's own, that owns nothing: the kiosks' role as the README makes it.
+    const QString role = db + QStringLiteral("_kiosks");
+    int rc = 0;
+    pgserver::psql(db, QStringLiteral("CREATE ROLE %1 LOGIN; %2").arg(role, grants.arg(role)), &rc);
+    QCOMPARE(rc, 0);
+    const QString connection =
+        pgserver::connection(db).replace(QStringLiteral("user=kiosk"), QStringLiteral("user=") + role);
+    const Run refused = copyTool({QStringLiteral("tavum.mdb"), connection});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err, message.arg(role));
+    if (grant.isEmpty())
+        return;
+    QCOMPARE(pgserver::rows(db), QStringList());
+    QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT last_value, is_called FROM \"1_Код_seq\"")),
+             QStringLiteral("1|f"));
+
+    pgserver::psql(db, grant.arg(role), &rc);
+    QCOMPARE(rc, 0);
+    const Run copied = copyTool({QStringLiteral("tavum.mdb"), connection});
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.err));
+    QCOMPARE(pgserver::rows(db), fileRows(QStringLiteral("tavum.mdb")));
 }
 
 KIOSK_TEST_MAIN(TestPostgresCopy)

@@ -9,6 +9,7 @@
 #include "dbgrid.h"
 #include "errors.h"
 #include "pgserver.h"
+#include "postgresengine.h"
 #include "pricelistui.h"
 #include "table.h"
 
@@ -122,14 +123,14 @@ void TestPostgresSettings::kioskStarts()
 void TestPostgresSettings::readSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("connection");
     // Empty when the file is accepted; else the start of the reason and the line named.
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("line");
 
-    const int file = DatabaseSettings::File;
-    const int server = DatabaseSettings::Server;
+    const QString file;
+    const QString server = QStringLiteral("postgresql");
     QTest::newRow("empty file") << QByteArray() << file << QString() << QString() << 0;
     QTest::newRow("comments only") << QByteArray("; the salon's kiosk\n\n; nothing set\n") << file << QString()
                                    << QString() << 0;
@@ -198,7 +199,7 @@ void TestPostgresSettings::readSettings_data()
 void TestPostgresSettings::readSettings()
 {
     QFETCH(QByteArray, ini);
-    QFETCH(int, engine);
+    QFETCH(QString, engine);
     QFETCH(QString, connection);
     QFETCH(QString, reason);
     QFETCH(int, line);
@@ -208,7 +209,7 @@ void TestPostgresSettings::readSettings()
     const DatabaseSettings settings = readDatabaseSettings(kFile);
     if (reason.isEmpty()) {
         QCOMPARE(settings.error, QString());
-        QCOMPARE(int(settings.engine), engine);
+        QCOMPARE(settings.engine, engine);
         QCOMPARE(settings.connection, connection);
         return;
     }
@@ -216,7 +217,7 @@ void TestPostgresSettings::readSettings()
         QStringLiteral("The settings file kiosk.ini, line %1 cannot be used: %2").arg(line).arg(reason);
     QVERIFY2(settings.error.startsWith(expected), qPrintable(settings.error));
     // A refused file leaves the price list closed, and its secret is not shown.
-    QCOMPARE(int(settings.engine), int(DatabaseSettings::File));
+    QCOMPARE(settings.engine, QString());
     QCOMPARE(settings.connection, QString());
     QVERIFY2(!settings.error.contains(QLatin1String("secret")), qPrintable(settings.error));
 }
@@ -225,7 +226,7 @@ void TestPostgresSettings::absentFile()
 {
     WorkDir dir(0);
     const DatabaseSettings settings = readDatabaseSettings(kFile);
-    QCOMPARE(int(settings.engine), int(DatabaseSettings::File));
+    QCOMPARE(settings.engine, QString());
     QCOMPARE(settings.error, QString());
 
     // A settings file that cannot be read is refused, not passed over (a folder of that

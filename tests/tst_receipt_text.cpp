@@ -102,6 +102,7 @@ private slots:
     void fixedTextsCounted();
     void composedFromCategories_data();
     void composedFromCategories();
+    void composedInAnotherFormat();
 
     void cleanup();
     void workedExampleThroughTheScreens();
@@ -185,6 +186,28 @@ void TestReceiptText::composedFromCategories()
     for (qsizetype i = 0; i < std::min(got.size(), lines.size()); ++i)
         QCOMPARE(got.at(i), lines.at(i));
     QCOMPARE(got.size(), lines.size());
+}
+
+void TestReceiptText::composedInAnotherFormat()
+{
+    // Every width of the receipt comes from its format: here a narrower one, with a total
+    // column that the words before it already pass.
+    ReceiptFormat narrow;
+    narrow.lineWidth = 30;
+    narrow.shortRuleWidth = 26;
+    narrow.headerIndent = 2;
+    narrow.spacerWidth = 3;
+    narrow.totalColumn = 4;
+    narrow.ruleCharacter = u'=';
+    const QStringList lines = receiptLines({{QStringLiteral("Маникюр"), {QStringLiteral("600")}}}, "600", narrow);
+    QCOMPARE(lines, (QStringList{QString(30, u'='), QStringLiteral("  Салон красоты \"ЛАВЕНТИРА\""), QString(30, u'='),
+                                 QStringLiteral("Маникюр"), QStringLiteral("Цена: 600тг"), QString(3, u' '),
+                                 QString(26, u'='), QStringLiteral("К оплате: 600 тенге")}));
+    // The default format is the salon's receipt.
+    QCOMPARE(receiptLines({{QStringLiteral("Маникюр"), {QStringLiteral("600")}}}, "600", ReceiptFormat()),
+             receiptLines({{QStringLiteral("Маникюр"), {QStringLiteral("600")}}}, "600"));
+    QCOMPARE(receiptLines({{"Прическа", {"1900"}}, {"Массаж", {"2000"}}}, "3900", ReceiptFormat()),
+             workedExampleReceipt());
 }
 
 void TestReceiptText::startFresh()

@@ -7,10 +7,12 @@
 // both in the working directory). The server's table must exist (assets/seed-postgres.sql
 // makes it) and be empty: a table that holds rows is left untouched. The rows keep their
 // "Код"; the server then numbers new rows past the highest. All of it is one transaction:
-// on any refusal nothing is copied. Passwords come from ~/.pgpass or PGPASSFILE, never from
-// the command line. The package installs it as laventira-copy-to-server; its messages carry
-// the name it was started under.
+// on any refusal nothing is copied. The role needs INSERT on the table and UPDATE on its
+// identity's sequence (or is the table's owner); a missing right is named, with its grant.
+// Passwords come from ~/.pgpass or PGPASSFILE, never from the command line. The package
+// installs it as laventira-copy-to-server; its messages carry the name it was started under.
 #include "databasesettings.h"
+#include "postgresengine.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,13 +36,7 @@ struct Failure {
 // points into the statement, which holds the values).
 QString messageOf(const QSqlError &error)
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (text.startsWith(QLatin1String("ERROR:")))
-        text = text.mid(6).trimmed();
-    return text;
+    return PostgresEngine::messageOf(error);
 }
 
 void fail(const QString &message)
@@ -72,6 +68,39 @@ QString columnList()
     return quoted.join(QStringLiteral(", "));
 }
 
+// The copy writes the rows and then sets where the server numbers new rows: the role needs
+// INSERT on the table and UPDATE on its identity's sequence. A kiosks' role has the first
+// (with SELECT, UPDATE and DELETE); the second only for the copy, or the table's owner runs
+// it. Asked before anything is written, so that a missing right is named as such, with the
+// grant that gives it.
+void checkRights(QSqlQuery &query)
+{
+    run(query, QStringLiteral("SELECT current_user, to_regclass('\"1\"') IS NOT NULL"));
+    query.next();
+    const QString role = query.value(0).toString();
+    if (!query.value(1).toBool())
+        fail(QStringLiteral("the server's database has no table \"1\"; make it first with seed-postgres.sql "
+                            "(README, \"Several kiosks\")"));
+    run(query,
+        QStringLiteral("SELECT has_table_privilege('\"1\"', 'SELECT') AND has_table_privilege('\"1\"', 'INSERT'),"
+                       " pg_get_serial_sequence('\"1\"', 'Код'),"
+                       " has_sequence_privilege(pg_get_serial_sequence('\"1\"', 'Код'), 'UPDATE')"));
+    query.next();
+    const QString quotedRole =
+        QLatin1Char('"') + QString(role).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    if (!query.value(0).toBool())
+        fail(QStringLiteral("the role %1 may not read and write table \"1\"; nothing was copied. Run the copy as "
+                            "the table's owner, or grant the kiosks' rights first: GRANT SELECT, INSERT, UPDATE, "
+                            "DELETE ON \"1\" TO %1")
+                 .arg(quotedRole));
+    const QString sequence = query.value(1).toString();
+    if (!sequence.isEmpty() && !query.value(2).toBool())
+        fail(QStringLiteral("the role %1 may not set where the server numbers new rows (UPDATE on the sequence %2); "
+                            "nothing was copied. Run the copy as the table's owner, or grant it for the copy: "
+                            "GRANT UPDATE ON SEQUENCE %2 TO %1")
+                 .arg(quotedRole, sequence));
+}
+
 // The connection string of the settings file, which must name the server.
 QString connectionFromSettings()
 {
@@ -81,7 +110,7 @@ QString connectionFromSettings()
     const DatabaseSettings settings = readDatabaseSettings(file);
     if (!settings.error.isEmpty())
         fail(settings.error);
-    if (settings.engine != DatabaseSettings::Server)
+    if (settings.engine != QLatin1String("postgresql"))
         fail(QStringLiteral("%1 does not name a PostgreSQL server (engine = postgresql)").arg(file));
     return settings.connection;
 }
@@ -119,6 +148,7 @@ int copy(const QString &fileName, const QString &connection)
     QSqlQuery rows(file);
     QSqlQuery insert(server);
     try {
+        checkRights(query);
         // No kiosk writes while the table is filled; a table with rows is left alone.
         run(query, QStringLiteral("LOCK TABLE \"1\" IN EXCLUSIVE MODE"));
         run(query, QStringLiteral("SELECT count(*) FROM \"1\""));

@@ -8,3 +8,18 @@ add_test(NAME package_installs_and_runs
 set_tests_properties(package_installs_and_runs PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_MEDIA_BACKEND=gstreamer"
     TIMEOUT 600)
+
+# A close of the main menu ends the program, also one during the opening animation: under a
+# bare X server and under a window manager.
+foreach(manager bare wm)
+    set(option)
+    if(manager STREQUAL wm)
+        set(option --window-manager)
+    endif()
+    add_test(NAME close_ends_program_${manager}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb-test.sh ${option} ${CMAKE_CURRENT_SOURCE_DIR}/close-test.sh
+                $<TARGET_FILE:Project1> $<TARGET_FILE:x11window> ${PROJECT_SOURCE_DIR}/assets/deploy ${SEED_DB})
+    set_tests_properties(close_ends_program_${manager} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_MEDIA_BACKEND=gstreamer"
+        TIMEOUT 300)
+endforeach()

@@ -61,6 +61,8 @@ endif()
 
 # The settings file, the kiosk started over each engine.
 kiosk_postgres_test(tst_postgres_settings postgres_server)
+# The engines side by side, without a window.
+kiosk_postgres_test(tst_tableengine postgres_server)
 
 # The price list's tests once more over the server: the same program, the other engine.
 if(TEST tst_pricelist)
@@ -73,3 +75,9 @@ endif()
 
 # The package's copy command, unpacked, fills a table made by the package's server script.
 kiosk_postgres_test(package_installs_and_runs postgres_server)
+
+# The README's commands for a salon's server, followed as they stand on a server of the
+# test's own (with a TCP listener on a free port of the loopback).
+add_test(NAME postgres_readme_server COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/postgres/readme-server.sh
+    ${PROJECT_SOURCE_DIR} $<TARGET_FILE:kiosk-copy-to-server> ${SEED_DB})
+set_tests_properties(postgres_readme_server PROPERTIES TIMEOUT 300)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # A private CUPS scheduler for the printing tests, reachable only through the Unix socket
 # FOLDER/cups.sock (clients use CUPS_SERVER=FOLDER/cups.sock). Its queues print through the
-# capture backend into FOLDER/jobs; the first queue named is the server's default.
+# capture backend into FOLDER/jobs; the first queue named is the server's default. A queue
+# given as NAME=FILE.ppd has that printer description (its papers, its default paper) and
+# hands the job on as it came; a queue given as NAME alone has none.
 #
 #   print-server.sh start FOLDER [QUEUE...]   (no queue: a server without printers)
 #   print-server.sh stop FOLDER
@@ -116,7 +118,15 @@ fi
 
 default=
 for queue in "$@"; do
-    lpadmin -h "$socket" -p "$queue" -v "capture:$dir/jobs" -E
+    case $queue in
+    *=*)
+        ppd=${queue#*=}
+        queue=${queue%%=*}
+        case $ppd in /*) ;; *) ppd="$here/$ppd" ;; esac
+        lpadmin -h "$socket" -p "$queue" -v "capture:$dir/jobs" -P "$ppd" -E
+        ;;
+    *) lpadmin -h "$socket" -p "$queue" -v "capture:$dir/jobs" -E ;;
+    esac
     [ -n "$default" ] || default=$queue
 done
 [ -z "$default" ] || lpadmin -h "$socket" -d "$default"

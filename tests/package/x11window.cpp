@@ -4,7 +4,10 @@
 //   x11window wait TITLE SECONDS   waits until a window with this title is on view at the
 //                                  centre of the screen, where the kiosk puts its main menu
 //                                  when start-up has ended; prints its geometry and class
-//   x11window close TITLE          asks that window to close (WM_DELETE_WINDOW)
+//   x11window mapped TITLE SECONDS waits until a window with this title is mapped, anywhere
+//                                  (the main menu from the first frame of its animation)
+//   x11window close TITLE          asks that window to close (WM_DELETE_WINDOW), as a
+//                                  window manager's close control does
 //
 // Exit status 0 on success, 1 when no such window is found in time, 2 on a usage error.
 #include <xcb/xcb.h>
@@ -45,10 +48,15 @@ struct Found {
     xcb_window_t window = XCB_WINDOW_NONE;
     int x = 0, y = 0, width = 0, height = 0;
     std::string wmClass;
+    bool framed = false;
+    struct {
+        int left, right, top, bottom;
+    } frame = {0, 0, 0, 0};
 };
 
-// The viewable top-level window with this title (_NET_WM_NAME), if there is one.
-Found find(xcb_connection_t *c, xcb_window_t root, const std::string &title)
+// The viewable top-level window with this title (_NET_WM_NAME), if there is one; under a
+// window manager it is a child of its frame, one level further down.
+Found find(xcb_connection_t *c, xcb_window_t root, const std::string &title, int depth = 0)
 {
     Found found;
     const xcb_atom_t netWmName = atom(c, "_NET_WM_NAME");
@@ -63,14 +71,35 @@ Found find(xcb_connection_t *c, xcb_window_t root, const std::string &title)
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
         const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(attributes);
-        if (!viewable || property(c, w, netWmName, utf8) != title)
+        if (!viewable)
             continue;
+        if (property(c, w, netWmName, utf8) != title) {
+            if (depth < 2) {
+                const Found inner = find(c, w, title, depth + 1);
+                if (inner.window != XCB_WINDOW_NONE) {
+                    found = inner;
+                    break;
+                }
+            }
+            continue;
+        }
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
         if (!geometry)
             continue;
         found.window = w;
-        found.x = geometry->x;
-        found.y = geometry->y;
+        // Where the window stands on the screen, also inside a window manager's frame.
+        xcb_translate_coordinates_reply_t *onRoot =
+            xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, geometry->root, 0, 0), nullptr);
+        found.x = onRoot ? onRoot->dst_x : geometry->x;
+        found.y = onRoot ? onRoot->dst_y : geometry->y;
+        std::free(onRoot);
+        const std::string extents = property(c, w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        if (extents.size() == 4 * sizeof(uint32_t)) {
+            uint32_t e[4];
+            std::memcpy(e, extents.data(), sizeof e);
+            found.frame = {int(e[0]), int(e[1]), int(e[2]), int(e[3])};
+            found.framed = true;
+        }
         found.width = geometry->width;
         found.height = geometry->height;
         std::free(geometry);
@@ -88,11 +117,13 @@ Found find(xcb_connection_t *c, xcb_window_t root, const std::string &title)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3 || (std::strcmp(argv[1], "wait") != 0 && std::strcmp(argv[1], "close") != 0)) {
-        std::fprintf(stderr, "usage: x11window wait TITLE SECONDS | close TITLE\n");
+    if (argc < 3 || (std::strcmp(argv[1], "wait") != 0 && std::strcmp(argv[1], "mapped") != 0 &&
+                     std::strcmp(argv[1], "close") != 0)) {
+        std::fprintf(stderr, "usage: x11window wait|mapped TITLE SECONDS | close TITLE\n");
         return 2;
     }
-    const bool wait = std::strcmp(argv[1], "wait") == 0;
+    const bool wait = std::strcmp(argv[1], "close") != 0;
+    const bool anywhere = std::strcmp(argv[1], "mapped") == 0;
     const std::string title = argv[2];
     xcb_connection_t *c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -130,15 +161,20 @@ int main(int argc, char **argv)
     }
 
     // Without a window manager a window has no frame; the kiosk centres its main menu with
-    // the frame it is designed for (16 x 39 pixels) counted in.
+    // the frame it is designed for (16 x 39 pixels) counted in. Under one, the window is
+    // centred with the manager's frame, which stands around the window.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(argc > 3 ? std::atoi(argv[3]) : 60);
     Found last;
     do {
         last = find(c, screen->root, title);
         if (last.window != XCB_WINDOW_NONE) {
-            const int left = std::max(0, (screen->width_in_pixels - (last.width + 16)) / 2);
-            const int top = std::max(0, (screen->height_in_pixels - (last.height + 39)) / 2);
-            if (std::abs(last.x - left) <= 2 && std::abs(last.y - top) <= 2) {
+            const int frameWidth = last.framed ? last.frame.left + last.frame.right : 16;
+            const int frameHeight = last.framed ? last.frame.top + last.frame.bottom : 39;
+            const int left = std::max(0, (screen->width_in_pixels - (last.width + frameWidth)) / 2) +
+                             (last.framed ? last.frame.left : 0);
+            const int top = std::max(0, (screen->height_in_pixels - (last.height + frameHeight)) / 2) +
+                            (last.framed ? last.frame.top : 0);
+            if (anywhere || (std::abs(last.x - left) <= 2 && std::abs(last.y - top) <= 2)) {
                 std::printf("%dx%d+%d+%d %s\n", last.width, last.height, last.x, last.y, last.wmClass.c_str());
                 xcb_disconnect(c);
                 return 0;

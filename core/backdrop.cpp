@@ -1,0 +1,77 @@
+#include "backdrop.h"
+
+#include "kiosksettings.h"
+#include "log.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+class Backdrop : public QRasterWindow
+{
+public:
+    Backdrop()
+    {
+        setObjectName(QStringLiteral("Backdrop"));
+        // The kiosk is worked with the mouse on its screens; the backdrop takes no focus.
+        setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        // A desktop window: the window manager keeps it beneath every other window and
+        // never raises it, also when it is clicked (a full-screen window would be raised over
+        // the screens), and it has no frame and no taskbar entry. Qt's X11 platform names the
+        // window's type from this property when it makes the window.
+        constexpr int desktopWindowType = 0x000002;
+        setProperty("_q_xcb_wm_window_type", desktopWindowType);
+        setGeometry(QGuiApplication::primaryScreen()->virtualGeometry());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(QPoint(0, 0), size()), salonColour());
+    }
+};
+
+bool fullScreen = false;
+std::unique_ptr<Backdrop> backdrop;
+
+} // namespace
+
+void beginKioskDisplay(const QString &settingsFile)
+{
+    const KioskSettings settings = readKioskSettings(settingsFile);
+    for (const QString &problem : settings.problems)
+        logEvent("settings", problem);
+    fullScreen = settings.fullScreen;
+    backdrop.reset();
+    if (!fullScreen)
+        return;
+    backdrop = std::make_unique<Backdrop>();
+    backdrop->show();
+}
+
+void endKioskDisplay()
+{
+    backdrop.reset();
+    fullScreen = false;
+}
+
+bool fullScreenMode()
+{
+    return fullScreen;
+}
+
+QWindow *backdropWindow()
+{
+    return backdrop.get();
+}
+
+QColor salonColour()
+{
+    return QColor(39, 0, 79);
+}
