@@ -52,24 +52,6 @@ void stopKiosk()
     destroyScreens();
 }
 
-const QStringList &workedExampleReceipt()
-{
-    static const QStringList lines{
-        QString(48, u'-'),
-        QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-        QString(48, u'-'),
-        QStringLiteral("Прическа"),
-        QStringLiteral("Цена: 1900тг"),
-        QStringLiteral("      "),
-        QStringLiteral("Массаж"),
-        QStringLiteral("Цена: 2000тг"),
-        QStringLiteral("      "),
-        QString(44, u'-'),
-        QStringLiteral("К оплате:       3900 тенге"),
-    };
-    return lines;
-}
-
 QString receiptText(const QStringList &lines)
 {
     return lines.join(u'\n') + u'\n';

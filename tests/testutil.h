@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "coreutil.h"
+#include "receiptexample.h"
 
 #include <QColor>
 #include <QFont>
@@ -49,8 +50,6 @@ private:
     WorkDir m_dir;
 };
 
-// The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
-const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
 
