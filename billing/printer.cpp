@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QCoreApplication>
+#include <QPageLayout>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,6 +17,26 @@ bool printerChosen = false;
 // The job options of the CUPS print support (its properties dialog's "Advanced" page): the
 // engine keeps them under this key of its own.
 constexpr auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The paper of a printer that its print queue describes: the paper it is set to where the
+// printer has that paper, else the printer's own default paper; both with the margins the
+// printer cannot print on. A queue that describes no paper leaves the printer as it is.
+void takePrintersPaper(QPrinter &printer)
+{
+    const QPrinterInfo info(printer);
+    QPageSize paper = info.defaultPageSize();
+    if (!paper.isValid())
+        return;
+    const QPageSize current = printer.pageLayout().pageSize();
+    for (const QPageSize &offered : info.supportedPageSizes()) {
+        if (offered.isEquivalentTo(current))
+            paper = offered;
+    }
+    if (!printer.setPageSize(paper))
+        return;
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
 
 } // namespace
 
@@ -39,6 +60,7 @@ void requirePrinter()
     if (systemDefault.isNull())
         throw EPrinter(QStringLiteral("There is no default printer currently selected"));
     Printer().setPrinterName(systemDefault.printerName());
+    takePrintersPaper(Printer());
 }
 
 std::unique_ptr<QPrinter> copyOfPrinter()
@@ -59,7 +81,9 @@ std::unique_ptr<QPrinter> copyOfPrinter()
 
 void choosePrinter(std::unique_ptr<QPrinter> chosen)
 {
+    // The print dialog keeps the last printer's paper and margins when the printer changes.
     Printer();
+    takePrintersPaper(*chosen);
     programPrinter = std::move(chosen);
     printerChosen = true;
 }

@@ -4,8 +4,9 @@
 
 class QPrinter;
 
-// The program's printer for this run: at first the system's default printer, later
-// whatever the print dialog chose last with OK (printer, copies and its other settings).
+// The program's printer for this run: at first the system's default printer on its own
+// default paper, later whatever the print dialog chose last with OK (printer, copies and its
+// other settings).
 QPrinter &Printer();
 
 // Makes sure the program's printer names a print queue. Until a printer has been chosen
@@ -16,7 +17,8 @@ void requirePrinter();
 // A printer of its own for the print dialog, set up as the program's printer: what the
 // dialog changes stays there until choosePrinter() takes it.
 std::unique_ptr<QPrinter> copyOfPrinter();
-// The printer chosen with OK becomes the program's printer for this and later jobs.
+// The printer chosen with OK becomes the program's printer for this and later jobs, on the
+// paper chosen for it where the printer has that paper, else on its own default paper.
 void choosePrinter(std::unique_ptr<QPrinter> chosen);
 // Forgets the choice: the next job starts again from the system's default printer. The
 // run ends with this, when the receipt screen goes.

@@ -4,6 +4,8 @@
 
 #include <QFont>
 #include <QList>
+#include <QMarginsF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -39,5 +41,22 @@ struct PrintedText {
 using PrintedPage = QList<PrintedText>;
 
 // The layout of the lines on paper: which text goes on which page, and where. A job
-// always has at least one page, an empty one when nothing is written.
-QList<PrintedPage> layoutPrintedText(const QStringList &lines, const PrintMetrics &metrics);
+// always has at least one page, an empty one when nothing is written. A line wider than
+// the printable width wraps at its last space that fits (a word wider than the whole width
+// breaks inside it); but a rule of the format's rule character is shortened to the width,
+// and an indented line that fits with a smaller indent loses only that much of its indent.
+QList<PrintedPage> layoutPrintedText(const QStringList &lines, const PrintMetrics &metrics,
+                                     const ReceiptFormat &format = ReceiptFormat());
+
+// How far down its page the text of the pages reaches at the most: the bottom of the lowest
+// written line, in printer pixels; one character cell when nothing is written.
+int textDepth(const QList<PrintedPage> &pages, const PrintMetrics &metrics);
+
+// Whether paper of this size, in points, is a roll: no wider than the widest receipt roll
+// (112 mm, with some room: 120 mm) and at least two and a half times as long as it is wide.
+bool isRollPaper(const QSizeF &paper);
+
+// The length of the page that a job takes, in points: on a roll whose printer takes any
+// length, the page ends below the text (the text's depth and the paper's margins above and
+// below it); any other paper keeps its own length.
+qreal jobPageLength(const QSizeF &paper, const QMarginsF &margins, bool anyLength, qreal textDepth);

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 namespace {
@@ -26,19 +28,60 @@ void showPrintError()
     box.exec();
 }
 
+// The page of one job while it is written: on a roll whose printer takes any length, only
+// as long as the job's text needs, so that the roll is cut below the text; afterwards the
+// printer's paper as it was.
+class JobPage
+{
+public:
+    JobPage(QPrinter &printer, const QList<PrintedPage> &pages, const PrintMetrics &metrics)
+        : m_printer(printer), m_paper(printer.pageLayout())
+    {
+        const QSizeF paper = m_paper.fullRect(QPageLayout::Point).size();
+        const QMarginsF margins = m_paper.margins(QPageLayout::Point);
+        const qreal depth = textDepth(pages, metrics) * 72.0 / printer.resolution();
+        const qreal length = jobPageLength(paper, margins, QPrinterInfo(printer).supportsCustomPageSizes(), depth);
+        if (length >= paper.height())
+            return;
+        m_printer.setPageSize(
+            QPageSize(QSizeF(paper.width(), length), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        m_printer.setPageMargins(margins, QPageLayout::Point);
+        m_changed = true;
+        // The text was laid out for the paper's printable width: where the shorter page has
+        // another one, the paper keeps its length.
+        if (m_printer.width() != metrics.pageWidth)
+            restore();
+    }
+    ~JobPage() { restore(); }
+
+private:
+    void restore()
+    {
+        if (m_changed)
+            m_printer.setPageLayout(m_paper);
+        m_changed = false;
+    }
+    QPrinter &m_printer;
+    const QPageLayout m_paper;
+    bool m_changed = false;
+};
+
 // Writes the pages of one job on the printer and ends the job, even when writing fails.
 // While the pages are handed over the screens may stay alive.
-void writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive)
+void writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive,
+              const ReceiptFormat &format = ReceiptFormat())
 {
+    const PrintMetrics metrics = printMetrics(&printer, format);
+    const QList<PrintedPage> pages = layoutPrintedText(lines, metrics, format);
+    const JobPage page(printer, pages, metrics);
     QPainter painter;
     try {
         if (!painter.begin(&printer))
             throw PrinterIOError();
-        const QFont font = printerTextFont();
+        const QFont font = printerTextFont(format);
         painter.setFont(font);
         painter.setPen(Qt::black);
         const int ascent = QFontMetrics(font, &printer).ascent();
-        const QList<PrintedPage> pages = layoutPrintedText(lines, printMetrics(&printer));
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (i > 0 && !printer.newPage())
                 throw PrinterIOError();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <limits>
+
 CellDelegate::CellDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -35,6 +37,9 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     palette.setColor(QPalette::Text, m_grid->cellTextColor());
     editor->setPalette(palette);
     editor->setReadOnly(!m_grid->canEditCell());
+    // A cell holds whatever its column holds: a line edit would take 32,767 characters, cutting
+    // a longer typed or pasted text, or a longer stored one as the editor opens on it.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     // The first change of a cell puts the row into editing; where it cannot, the change is
     // not kept.
     QObject::connect(editor, &QLineEdit::textEdited, editor, guard([this, editor] {

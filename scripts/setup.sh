@@ -23,7 +23,8 @@ packages=(
     # tests: a window manager that frames the windows, for the placement test under one
     openbox
     # the Debian package: its dependencies from the linked libraries, and its validators
-    dpkg-dev lintian desktop-file-utils appstream
+    # (systemd-analyze for the user unit, man for the manual page that the unit names)
+    dpkg-dev lintian desktop-file-utils appstream systemd man-db
     # tests: private PostgreSQL 15 servers (the server, initdb, pg_ctl, psql)
     postgresql postgresql-client
 )

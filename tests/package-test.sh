@@ -59,6 +59,7 @@ expected_files=$(
 lrwxrwxrwx ./usr/bin/$package-copy-to-server
 -rwxr-xr-x ./usr/lib/$package/Project1
 -rwxr-xr-x ./usr/lib/$package/kiosk-copy-to-server
+-rw-r--r-- ./usr/lib/systemd/user/$package.service
 -rw-r--r-- ./usr/share/$package/1.mp3
 -rw-r--r-- ./usr/share/$package/1.gif
 -rw-r--r-- ./usr/share/$package/tavum.mdb
@@ -75,7 +76,6 @@ lrwxrwxrwx ./usr/bin/$package-copy-to-server
 -rw-r--r-- ./usr/share/man/man1/$package-copy-to-server.1.gz
 -rw-r--r-- ./usr/share/doc/$package/copyright
 -rw-r--r-- ./usr/share/doc/$package/changelog.gz
--rw-r--r-- ./usr/share/doc/$package/examples/$package-autostart.desktop
 EOF
 )
 listing=$(dpkg-deb -c "$deb")
@@ -90,6 +90,7 @@ $(awk '$6 !~ /^\.\/usr\//' <<<"$listing")" test -z "$(awk '$6 != "./" && $6 !~ /
 build_name=$(basename "$(readlink -f "$build")")
 check "a path of the package names the build folder" test -z "$(awk -v b="$build_name" 'index($6, b)' <<<"$listing")"
 check "the package enables its autostart entry" test -z "$(grep -E '/etc/xdg/autostart|/autostart/' <<<"$listing")"
+check "the package enables its user unit" test -z "$(grep -E '/etc/systemd|\.wants/' <<<"$listing")"
 check "the copy command on the PATH is not a relative link to the package's own folder:
 $(grep -F "/usr/bin/$package-copy-to-server" <<<"$listing")" \
     test "$(awk -v f="./usr/bin/$package-copy-to-server" '$6 == f { print $7, $8 }' <<<"$listing")" = \
@@ -135,8 +136,6 @@ check "a file of the package names the build or the source folder: $(grep -rlF -
     test -z "$(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")"
 check "desktop-file-validate rejected the menu entry" \
     desktop-file-validate "$root/usr/share/applications/kz.laventira.kiosk.desktop"
-check "desktop-file-validate rejected the autostart example" \
-    desktop-file-validate "$root/usr/share/doc/$package/examples/$package-autostart.desktop"
 check "appstreamcli rejected the metainfo" \
     appstreamcli validate --no-net --strict "$root/usr/share/metainfo/kz.laventira.kiosk.metainfo.xml"
 for program in Project1 kiosk-copy-to-server; do
@@ -162,6 +161,23 @@ for size in 16 32 48 64 128 256; do
     check "the ${size}-pixel icon is not a ${size}x$size PNG: $header" \
         test "$header" = " 137 80 78 71 13 10 26 10 0 0 0 13 73 72 68 82 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256)) "
 done
+
+# --- the user unit ---------------------------------------------------------------------
+unit=$root/usr/lib/systemd/user/$package.service
+for line in "ExecStart=/usr/bin/$package" Restart=always PartOf=graphical-session.target \
+    After=graphical-session.target WantedBy=graphical-session.target; do
+    check "the user unit lacks the line $line" grep -qx "$line" "$unit"
+done
+# systemd-analyze verifies the unit as a user's service manager loads it: every setting, the
+# targets it names, the manual page of Documentation= and the program of ExecStart=, which is
+# looked for where the package was unpacked (the only change to the copy verified).
+mkdir -p "$tmp/unit" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$unit" >"$tmp/unit/$package.service"
+verify=$(XDG_RUNTIME_DIR=$tmp/runtime MANPATH=$root/usr/share/man \
+    systemd-analyze --user verify "$tmp/unit/$package.service" 2>&1)
+verify_rc=$?
+check "systemd-analyze verify of the user unit: status $verify_rc: $verify" test "$verify_rc" -eq 0 -a -z "$verify"
 
 # --- the copy command ------------------------------------------------------------------
 copy_command=$root/usr/bin/$package-copy-to-server
@@ -232,12 +248,13 @@ same_as_package() {
     }
 }
 
-# start_kiosk LOG: starts the launcher with the current environment, waits for the main
-# menu to come up in the centre, checks the program runs in WORK, then closes the main
-# window and expects a clean exit.
+# start_kiosk LOG [COMMAND...]: starts the launcher (through COMMAND, such as env, else with
+# the current environment), waits for the main menu to come up in the centre, checks the
+# program runs in WORK, then closes the main window and expects a clean exit.
 start_kiosk() {
     local log=$1 rc
-    "$launcher" >"$log" 2>&1 &
+    shift
+    "$@" "$launcher" </dev/null >"$log" 2>&1 &
     program_pid=$!
     if ! "$x11window" wait "$title" 90 >"$log.window" 2>&1; then
         fail "the main menu did not come up: $(cat "$log.window"); the program said: $(cat "$log")"
@@ -300,6 +317,19 @@ start_kiosk "$tmp/start3.log"
 check "the start with XDG_DATA_HOME did not seed $work" seeded "$work"
 check "the start with XDG_DATA_HOME made a working folder in the home folder" test ! -e "$home/.local/share/$package"
 unset XDG_DATA_HOME
+
+# As the user unit starts it: with only the variables of the user's service manager and the
+# session's display, no terminal, in the folder /, its standard error the journal (here a
+# file), where the technician's log line of its start comes first.
+home=$tmp/home-unit
+mkdir "$home"
+work=$home/.local/share/$package
+start_kiosk "$tmp/unit.log" env -C / -i "HOME=$home" "USER=$(id -un)" "PATH=/usr/local/bin:/usr/bin:/bin" \
+    "DISPLAY=$DISPLAY"
+check "under the unit, the working folder was not seeded" seeded "$work"
+start_line="laventira: start: version 1.0.0, working folder $work, price list engine sqlite (tavum.mdb), windows on the desktop"
+check "under the unit, the log does not begin with the start line: $(head -n 3 "$tmp/unit.log")" \
+    test "$(grep -m1 '^laventira: ' "$tmp/unit.log")" = "$start_line"
 
 # The failures: a desktop notification stands in for notify-send, which records the message.
 mkdir -p "$tmp/bin" "$tmp/notes"

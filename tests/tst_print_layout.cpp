@@ -1,12 +1,10 @@
 // The plain-text layout of a print job, with a printer of known metrics: a page 100 pixels
 // wide and 200 high, every character 10 wide except "W" (150, wider than the page), drawn
-// text 12 high (so a written line is 14), a character cell 15 high, tab stops every 80.
-#include "testutil.h"
+// text 12 high (so a written line is 14), a character cell 15 high, tab stops every 80; and
+// the length of the page a job takes on the printer's paper. No window, no printer.
+#include "printlayout.h"
 
-#include "printlines.h"
-
-#include <QPageSize>
-#include <QPrinter>
+#include <QTest>
 
 namespace {
 
@@ -55,7 +53,11 @@ private slots:
     void layout_data();
     void layout();
     void pagesStartAtTheTop();
-    void receiptOnRealPrinterMetrics();
+    void otherRuleCharacter();
+    void textDepth_data();
+    void textDepth();
+    void pageLength_data();
+    void pageLength();
 };
 
 void TestPrintLayout::layout_data()
@@ -80,8 +82,10 @@ void TestPrintLayout::layout_data()
     QTest::newRow("tab at the line start") << QStringList{"\tb"} << QStringList{"1 80 0 b"} << 1;
     QTest::newRow("tab on a stop moves to the following one, here beyond the edge: new line")
         << QStringList{"abcdefgh\tb", "c"} << QStringList{"1 0 0 abcdefgh", "1 0 14 b", "1 0 28 c"} << 1;
-    QTest::newRow("text after a tab is cut at the edge")
-        << QStringList{"\tabc"} << QStringList{"1 80 0 ab", "1 0 14 c"} << 1;
+    QTest::newRow("text after a tab that does not fit starts the next line")
+        << QStringList{"\tabc"} << QStringList{"1 0 15 abc"} << 1;
+    QTest::newRow("a word after a tab that fits nowhere is broken at the left edge")
+        << QStringList{"\tabcdefghijkl"} << QStringList{"1 0 15 abcdefghij", "1 0 29 kl"} << 1;
     QTest::newRow("a tab alone gives the line no height") << QStringList{"\t", "a"} << QStringList{"1 0 15 a"} << 1;
     QTest::newRow("form feed starts a new page at its top")
         << QStringList{"ab\fcd", "e"} << QStringList{"1 0 0 ab", "2 0 0 cd", "2 0 14 e"} << 2;
@@ -89,6 +93,34 @@ void TestPrintLayout::layout_data()
         << QStringList{"a", "\f", "b"} << QStringList{"1 0 0 a", "2 0 15 b"} << 2;
     QTest::newRow("line break inside a line ends the line")
         << QStringList{"a\r\nb"} << QStringList{"1 0 0 a", "1 0 14 b"} << 1;
+    QTest::newRow("a wider line wraps after its last space that fits")
+        << QStringList{"abc defg hijk", "l"} << QStringList{"1 0 0 abc defg", "1 0 14 hijk", "1 0 28 l"} << 1;
+    QTest::newRow("a space just past the edge is the break")
+        << QStringList{"abcdefghij klm"} << QStringList{"1 0 0 abcdefghij", "1 0 14 klm"} << 1;
+    QTest::newRow("the spaces at a break go with it")
+        << QStringList{"ab    cdefghij"} << QStringList{"1 0 0 ab", "1 0 14 cdefghij"} << 1;
+    QTest::newRow("spaces past the edge at the end of a line hang there")
+        << QStringList{"abcdefghij   ", "k"} << QStringList{"1 0 0 abcdefghij", "1 0 14 k"} << 1;
+    QTest::newRow("a word wider than the line is broken inside it")
+        << QStringList{"ab cdefghijklmn"} << QStringList{"1 0 0 ab", "1 0 14 cdefghijkl", "1 0 28 mn"} << 1;
+    QTest::newRow("a long text wraps over several lines")
+        << QStringList{"one two three four five six"}
+        << QStringList{"1 0 0 one two", "1 0 14 three four", "1 0 28 five six"} << 1;
+    QTest::newRow("a rule wider than the page is shortened to the page")
+        << QStringList{QString(13, u'-'), "a"} << QStringList{"1 0 0 " + QString(10, u'-'), "1 0 14 a"} << 1;
+    QTest::newRow("a rule that fits stays as it is")
+        << QStringList{QString(7, u'-')} << QStringList{"1 0 0 " + QString(7, u'-')} << 1;
+    QTest::newRow("a rule with other text wraps as text")
+        << QStringList{QString(8, u'-') + " " + QString(4, u'-')}
+        << QStringList{"1 0 0 " + QString(8, u'-'), "1 0 14 " + QString(4, u'-')} << 1;
+    QTest::newRow("an indent gives way as far as the line then fits")
+        << QStringList{"    abcdefgh"} << QStringList{"1 0 0   abcdefgh"} << 1;
+    QTest::newRow("an indent that is not enough stays, and the line wraps")
+        << QStringList{"   abcd efghijk"} << QStringList{"1 0 0    abcd", "1 0 14 efghijk"} << 1;
+    QTest::newRow("an indent gives way entirely if the line then fits")
+        << QStringList{"   abcdefghij"} << QStringList{"1 0 0 abcdefghij"} << 1;
+    QTest::newRow("an indent alone is no place to wrap")
+        << QStringList{"   abcdefghijk"} << QStringList{"1 0 0    abcdefg", "1 0 14 hijk"} << 1;
     QTest::newRow("a character wider than the page still goes at the left edge")
         << QStringList{"W", "aW"} << QStringList{"1 0 0 W", "1 0 14 a", "1 0 28 W"} << 1;
     QTest::newRow("text height counts, not the cell, on written lines")
@@ -143,32 +175,64 @@ void TestPrintLayout::pagesStartAtTheTop()
     QCOMPARE(printed, lines);
 }
 
-void TestPrintLayout::receiptOnRealPrinterMetrics()
+void TestPrintLayout::otherRuleCharacter()
 {
-    // A receipt on an A4 page at 1200 dots per inch with the printer font fits on one
-    // page, one line per receipt line, each line as high as the font's text plus 2.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    const PrintMetrics metrics = printMetrics(&printer);
-    QVERIFY(metrics.textHeight > 100); // 8 points at 1200 dpi: about 133 pixels of font size
-    const QStringList receipt{QString(48, u'-'),
-                              QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-                              QString(48, u'-'),
-                              QStringLiteral("Прическа"),
-                              QStringLiteral("Цена: 1900тг"),
-                              QStringLiteral("      "),
-                              QString(44, u'-'),
-                              QStringLiteral("К оплате:       1900 тенге")};
-    const QList<PrintedPage> pages = layoutPrintedText(receipt, metrics);
-    QCOMPARE(pages.size(), 1);
-    QCOMPARE(pages.first().size(), receipt.size());
-    for (int i = 0; i < receipt.size(); ++i) {
-        QCOMPARE(pages.first().at(i).text, receipt.at(i));
-        QCOMPARE(pages.first().at(i).x, 0);
-        QCOMPARE(pages.first().at(i).y, i * (metrics.textHeight + 2));
-    }
+    // The rule that is shortened is the format's.
+    ReceiptFormat format;
+    format.ruleCharacter = u'=';
+    QCOMPARE(describe(layoutPrintedText({QString(13, u'='), QString(13, u'-')}, testPrinter(), format)),
+             (QStringList{"1 0 0 " + QString(10, u'='), "1 0 14 " + QString(10, u'-'), "1 0 28 ---"}));
 }
 
-KIOSK_TEST_MAIN(TestPrintLayout)
+void TestPrintLayout::textDepth_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("depth");
+    QTest::newRow("nothing written: one character cell") << QStringList() << 15;
+    QTest::newRow("empty lines only: one character cell") << QStringList{"", ""} << 15;
+    QTest::newRow("one line: its height") << QStringList{"a"} << 14;
+    QTest::newRow("down to the last written line") << QStringList{"a", "", "b", ""} << 15 + 14 + 14;
+    QTest::newRow("a wrapped line counts its rows") << QStringList{"abc defg hijk"} << 28;
+    // Thirteen lines fill the first page down to 182, the second holds one.
+    QTest::newRow("the deepest page counts") << repeated("x", 14) << 182;
+}
+
+void TestPrintLayout::textDepth()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, depth);
+    QCOMPARE(::textDepth(layoutPrintedText(lines, testPrinter()), testPrinter()), depth);
+}
+
+void TestPrintLayout::pageLength_data()
+{
+    QTest::addColumn<QSizeF>("paper"); // in millimetres
+    QTest::addColumn<bool>("anyLength");
+    QTest::addColumn<qreal>("depth");  // of the text, in points
+    QTest::addColumn<qreal>("length"); // of the job's page, in millimetres; 0: the paper's own
+    QTest::newRow("58 mm roll that takes any length: cut below the text")
+        << QSizeF(58, 297) << true << 200.0 << 200 * 25.4 / 72 + 3 + 4;
+    QTest::newRow("80 mm roll that takes any length") << QSizeF(80, 297) << true << 100.0 << 100 * 25.4 / 72 + 3 + 4;
+    QTest::newRow("112 mm roll") << QSizeF(112, 297) << true << 100.0 << 100 * 25.4 / 72 + 3 + 4;
+    QTest::newRow("roll of fixed pages keeps its length") << QSizeF(80, 297) << false << 100.0 << 0.0;
+    QTest::newRow("text as long as the roll's page") << QSizeF(58, 297) << true << 2000.0 << 0.0;
+    QTest::newRow("A4 that takes any length keeps its length") << QSizeF(210, 297) << true << 100.0 << 0.0;
+    QTest::newRow("US Letter keeps its length") << QSizeF(215.9, 279.4) << true << 100.0 << 0.0;
+    QTest::newRow("A6 is no roll") << QSizeF(105, 148) << true << 100.0 << 0.0;
+    QTest::newRow("an envelope is no roll") << QSizeF(110, 220) << true << 100.0 << 0.0;
+}
+
+void TestPrintLayout::pageLength()
+{
+    QFETCH(QSizeF, paper);
+    QFETCH(bool, anyLength);
+    QFETCH(qreal, depth);
+    QFETCH(qreal, length);
+    const qreal point = 72 / 25.4;
+    const QMarginsF margins(5 * point, 3 * point, 5 * point, 4 * point);
+    const qreal got = jobPageLength(paper * point, margins, anyLength, depth) / point;
+    QVERIFY2(std::abs(got - (length > 0 ? length : paper.height())) < 0.01, qPrintable(QString::number(got)));
+}
+
+QTEST_APPLESS_MAIN(TestPrintLayout)
 #include "tst_print_layout.moc"

@@ -81,9 +81,9 @@ QList<Sheet> readRecording(const QString &name)
     return sheets;
 }
 
-// The first difference between two series of sheets, the words' places compared after
-// moving the second series by the offset; empty when they agree.
-QString difference(const QList<Sheet> &printed, const QList<Sheet> &expected, const QPointF &offset = QPointF())
+// The first difference between two series of sheets, words and their places; empty when
+// they agree.
+QString difference(const QList<Sheet> &printed, const QList<Sheet> &expected)
 {
     if (printed.size() != expected.size())
         return QStringLiteral("%1 pages printed, %2 expected").arg(printed.size()).arg(expected.size());
@@ -99,7 +99,7 @@ QString difference(const QList<Sheet> &printed, const QList<Sheet> &expected, co
             if (got.at(w).text != want.at(w).text)
                 return where + QStringLiteral("\"%1\" printed, \"%2\" expected").arg(got.at(w).text, want.at(w).text);
             const QPointF at(got.at(w).left, got.at(w).top);
-            const QPointF place = QPointF(want.at(w).left, want.at(w).top) + offset;
+            const QPointF place(want.at(w).left, want.at(w).top);
             if (std::abs(at.x() - place.x()) > 0.01 || std::abs(at.y() - place.y()) > 0.01)
                 return where + QStringLiteral("\"%1\" at %2, %3, expected at %4, %5")
                                    .arg(got.at(w).text)
@@ -132,6 +132,8 @@ private slots:
 
     void printsAsBefore_data();
     void printsAsBefore();
+    void printsOnThePrintersPaper_data();
+    void printsOnThePrintersPaper();
 
 private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
@@ -199,6 +201,7 @@ void TestPrintPaper::printsAsBefore_data()
     QTest::newRow("250 lines, no printer description") << "capture" << numberedLines(250) << "lines250-raw-queue.bbox";
     QTest::newRow("receipt, A4") << "a4" << workedExampleReceipt() << "receipt-a4.bbox";
     QTest::newRow("250 lines, A4") << "a4" << numberedLines(250) << "lines250-a4.bbox";
+    QTest::newRow("receipt, US Letter") << "letter" << workedExampleReceipt() << "receipt-letter.bbox";
 }
 
 // Where the lines fit the paper, the sheets are the ones the program printed before its
@@ -217,6 +220,96 @@ void TestPrintPaper::printsAsBefore()
     QCOMPARE(difference(printed, before), QString());
     for (qsizetype p = 0; p < printed.size(); ++p)
         QCOMPARE(printed.at(p).size, before.at(p).size);
+}
+
+void TestPrintPaper::printsOnThePrintersPaper_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QStringList>("receipt");
+    QTest::addColumn<QSizeF>("paper");      // the printer's default paper, in points
+    QTest::addColumn<QMarginsF>("margins"); // its printable area's, in points
+    QTest::addColumn<bool>("cutBelowText"); // the job's page ends after the text
+
+    QStringList edited = workedExampleReceipt();
+    edited[4] = QStringLiteral("Цена: 1900тг за вечернюю прическу с укладкой и плетением кос");
+    edited[10] = QStringLiteral("К оплате:       3900 тенге наличными в кассе салона");
+    const struct {
+        const char *queue;
+        QSizeF paper;
+        QMarginsF margins;
+        bool cut;
+    } printers[] = {
+        {"roll58", QSizeF(164.41, 841.89), QMarginsF(14.17, 0, 14.17, 0), true},
+        {"roll80", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), true},
+        {"roll80fixed", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), false},
+        {"a4", QSizeF(595.28, 841.89), QMarginsF(18, 36, 18, 36), false},
+        {"letter", QSizeF(612, 792), QMarginsF(18, 36, 18, 36), false},
+    };
+    for (const auto &printer : printers) {
+        QTest::addRow("%s, receipt", printer.queue)
+            << printer.queue << workedExampleReceipt() << printer.paper << printer.margins << printer.cut;
+        QTest::addRow("%s, lines wider than the box", printer.queue)
+            << printer.queue << edited << printer.paper << printer.margins << printer.cut;
+    }
+}
+
+// The job takes the printer's own paper, and the receipt is laid out for its printable
+// width: every word of the box on paper in order, inside the printable area, the rules as
+// wide as the paper at the most; on a roll that takes any length the page ends below the text.
+void TestPrintPaper::printsOnThePrintersPaper()
+{
+    QFETCH(QString, queue);
+    QFETCH(QStringList, receipt);
+    QFETCH(QSizeF, paper);
+    QFETCH(QMarginsF, margins);
+    QFETCH(bool, cutBelowText);
+
+    const QString document = print(queue, receiptText(receipt));
+    QVERIFY(!document.isEmpty());
+    const QStringList boxLines = displayedLines(box());
+    const QStringList boxWords = boxLines.join(u' ').split(u' ', Qt::SkipEmptyParts);
+    const QList<Sheet> sheets = readSheets(document);
+    QCOMPARE(sheets.size(), 1);
+    const Sheet &sheet = sheets.first();
+    QVERIFY(!sheet.words.isEmpty());
+
+    QVERIFY2(std::abs(sheet.size.width() - paper.width()) < 0.5, qPrintable(QString::number(sheet.size.width())));
+    const double lowest = sheet.words.last().bottom;
+    if (cutBelowText) {
+        QVERIFY2(sheet.size.height() >= lowest && sheet.size.height() < lowest + 12,
+                 qPrintable(QStringLiteral("page %1 long, text down to %2").arg(sheet.size.height()).arg(lowest)));
+    } else {
+        QVERIFY2(std::abs(sheet.size.height() - paper.height()) < 0.5,
+                 qPrintable(QString::number(sheet.size.height())));
+    }
+
+    // The document puts the printable area's corner at whole points, and a glyph's box may
+    // stand out of its place by a little.
+    const double left = margins.left() - 0.5;
+    const double right = paper.width() - margins.right() + 0.5;
+    QStringList printedWords;
+    for (const Word &word : sheet.words) {
+        QVERIFY2(word.left >= left && word.right <= right,
+                 qPrintable(QStringLiteral("\"%1\" from %2 to %3").arg(word.text).arg(word.left).arg(word.right)));
+        printedWords << word.text;
+    }
+    // Every word of the box, in order; a rule shortened only to fill the printable width.
+    for (qsizetype i = 0; i < std::max(printedWords.size(), boxWords.size()); ++i) {
+        const QString got = printedWords.value(i);
+        const QString want = boxWords.value(i);
+        const bool rule = !want.isEmpty() && want.count(u'-') == want.size();
+        if (rule && got != want) {
+            const Word &word = sheet.words.at(i);
+            QVERIFY2(!got.isEmpty() && got.count(u'-') == got.size() && got.size() < want.size(),
+                     qPrintable(QStringLiteral("word %1: \"%2\" for \"%3\"").arg(i + 1).arg(got, want)));
+            const double dash = (word.right - word.left) / got.size();
+            QVERIFY2(word.right > right - 1.5 * dash,
+                     qPrintable(QStringLiteral("a rule of %1 ends at %2").arg(got.size()).arg(word.right)));
+        } else {
+            QVERIFY2(got == want,
+                     qPrintable(QStringLiteral("word %1: \"%2\" printed, \"%3\" expected").arg(i + 1).arg(got, want)));
+        }
+    }
 }
 
 KIOSK_TEST_MAIN(TestPrintPaper)

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -340,6 +341,7 @@ private slots:
     void spoolFolderFull_data();
     void spoolFolderFull();
     void secondPrintWhileHandingOver();
+    void receiptOnRealPrinterMetrics();
 
 private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
@@ -814,6 +816,33 @@ void TestPrinting::secondPrintWhileHandingOver()
     QCOMPARE(printed.size(), 3);
     QCOMPARE(rowTexts(printed), lines);
     QCOMPARE(Printer().printerName(), QStringLiteral("capture"));
+}
+
+void TestPrinting::receiptOnRealPrinterMetrics()
+{
+    // A receipt on an A4 page at 1200 dots per inch with the printer font fits on one
+    // page, one line per receipt line, each line as high as the font's text plus 2.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const PrintMetrics metrics = printMetrics(&printer);
+    QVERIFY(metrics.textHeight > 100); // 8 points at 1200 dpi: about 133 pixels of font size
+    const QStringList receipt{QString(48, u'-'),
+                              QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
+                              QString(48, u'-'),
+                              QStringLiteral("Прическа"),
+                              QStringLiteral("Цена: 1900тг"),
+                              QStringLiteral("      "),
+                              QString(44, u'-'),
+                              QStringLiteral("К оплате:       1900 тенге")};
+    const QList<PrintedPage> pages = layoutPrintedText(receipt, metrics);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().size(), receipt.size());
+    for (int i = 0; i < receipt.size(); ++i) {
+        QCOMPARE(pages.first().at(i).text, receipt.at(i));
+        QCOMPARE(pages.first().at(i).x, 0);
+        QCOMPARE(pages.first().at(i).y, i * (metrics.textHeight + 2));
+    }
 }
 
 KIOSK_TEST_MAIN(TestPrinting)
