@@ -1,10 +1,15 @@
 // The foundation's plain functions, without a window: the integer conversion of the bill's
-// amounts, the error box's text, the application title and the first showing's place.
+// amounts, the error box's text, the application title, the first showing's place and the
+// table of the categories.
+#include "category.h"
 #include "errors.h"
 #include "navigation.h"
 #include "strtoint.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -20,6 +25,7 @@ private slots:
     void applicationTitle();
     void firstShowPosition_data();
     void firstShowPosition();
+    void categoryTable();
 };
 
 void TestCoreFunctions::integerConversion_data()
@@ -185,6 +191,41 @@ void TestCoreFunctions::firstShowPosition()
     QFETCH(QRect, desktop);
     QFETCH(QPoint, place);
     QCOMPARE(::firstShowPosition(outer, desktop), place);
+}
+
+// Each category's row is found by its category, and no two rows share a screen, a control
+// or a place on the receipt; every chooser option opens a page of its own.
+void TestCoreFunctions::categoryTable()
+{
+    QSet<QString> screens;
+    QSet<QString> buttons;
+    QSet<QString> fields;
+    QSet<QString> holders;
+    QSet<int> places;
+    for (const CategoryInfo &info : categories()) {
+        QCOMPARE(&categoryInfo(info.category), &info);
+        screens << QLatin1String(info.chooser) << QLatin1String(info.detail);
+        buttons << QLatin1String(info.menuButton);
+        fields << QLatin1String(info.billField);
+        holders << QLatin1String(info.priceHolder);
+        places << info.receiptPlace;
+        QSet<QString> options;
+        QSet<QString> pages;
+        for (const ChooserOption &option : info.options) {
+            options << QLatin1String(option.option);
+            pages << QLatin1String(option.page);
+        }
+        QCOMPARE(options.size(), int(info.options.size()));
+        QCOMPARE(pages.size(), int(info.options.size()));
+    }
+    const int count = int(categories().size());
+    QCOMPARE(screens.size(), 2 * count);
+    QCOMPARE(buttons.size(), count);
+    QCOMPARE(fields.size(), count);
+    QCOMPARE(holders.size(), count);
+    QCOMPARE(places.size(), count);
+    QCOMPARE(*std::min_element(places.begin(), places.end()), 0);
+    QCOMPARE(*std::max_element(places.begin(), places.end()), count - 1);
 }
 
 QTEST_APPLESS_MAIN(TestCoreFunctions)
