@@ -9,6 +9,7 @@
 #include "table.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
@@ -47,6 +48,13 @@ int main(int argc, char **argv)
     const double cpuBefore = cpuMs();
     timer.start();
     screen.loaded();
+    {
+        QEventLoop loop;
+        QObject::connect(screen.tbl1, &Table::opened, &loop, &QEventLoop::quit);
+        QObject::connect(screen.tbl1, &Table::openFailed, &loop, &QEventLoop::quit);
+        if (screen.tbl1->isOpening())
+            loop.exec();
+    }
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const double cpu = cpuMs() - cpuBefore;
     const long after = residentKb();

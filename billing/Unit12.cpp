@@ -87,7 +87,7 @@ void TForm12::btn1Click()
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
     if (Printer().printerState() == QPrinter::Active)
-        throw EPrinter(QStringLiteral("Printing in progress"));
+        refuseWhilePrinting(*choice);
     choosePrinter(std::move(choice));
     PrintLines(displayedLines(ui->mmo1));
 }

@@ -1,6 +1,7 @@
 #include "printlines.h"
 
 #include "errors.h"
+#include "log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +55,13 @@ public:
     }
     ~JobPage() { restore(); }
 
+    // The job's page, for the technician's log: "58 x 31 mm".
+    QString size() const
+    {
+        const QSizeF page = m_printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        return QStringLiteral("%1 x %2 mm").arg(qRound(page.width())).arg(qRound(page.height()));
+    }
+
 private:
     void restore()
     {
@@ -67,13 +75,16 @@ private:
 };
 
 // Writes the pages of one job on the printer and ends the job, even when writing fails.
-// While the pages are handed over the screens may stay alive.
-void writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive,
-              const ReceiptFormat &format = ReceiptFormat())
+// While the pages are handed over the screens may stay alive. Gives the job's pages, their
+// number and size, for the technician's log.
+QString writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive,
+                 const ReceiptFormat &format = ReceiptFormat())
 {
     const PrintMetrics metrics = printMetrics(&printer, format);
     const QList<PrintedPage> pages = layoutPrintedText(lines, metrics, format);
     const JobPage page(printer, pages, metrics);
+    const QString printed =
+        QStringLiteral("%1 page%2 of %3").arg(pages.size()).arg(pages.size() == 1 ? "" : "s", page.size());
     QPainter painter;
     try {
         if (!painter.begin(&printer))
@@ -97,6 +108,7 @@ void writeJob(QPrinter &printer, const QStringList &lines, bool keepScreensAlive
             painter.end();
         throw;
     }
+    return printed;
 }
 
 // Whether a document ends as a whole one does: its last cross-reference table stands
@@ -139,17 +151,29 @@ bool spoolFolderTakes(const QStringList &lines)
 
 } // namespace
 
+void refuseWhilePrinting(const QPrinter &printer)
+{
+    logEvent("print", QStringLiteral("printer %1, copies %2: refused, Printing in progress")
+                          .arg(printer.printerName())
+                          .arg(printer.copyCount()));
+    throw EPrinter(QStringLiteral("Printing in progress"));
+}
+
 void PrintLines(const QStringList &lines)
 {
     QPrinter &printer = Printer();
     if (printer.printerState() == QPrinter::Active)
-        throw EPrinter(QStringLiteral("Printing in progress"));
+        refuseWhilePrinting(printer);
     printer.setDocName(QString());
+    // One line of the technician's log for each job: the printer, the copies, what came of it.
+    const QString job = QStringLiteral("printer %1, copies %2").arg(printer.printerName()).arg(printer.copyCount());
     try {
         if (!spoolFolderTakes(lines))
             throw PrinterIOError();
-        writeJob(printer, lines, true);
+        const QString printed = writeJob(printer, lines, true);
+        logEvent("print", job + QStringLiteral(", ") + printed + QStringLiteral(": handed to the print queue"));
     } catch (const PrinterIOError &) {
+        logEvent("print", job + QStringLiteral(": not printed, the printer failed (Error Printing text.)"));
         showPrintError();
     }
 }

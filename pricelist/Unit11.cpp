@@ -1,6 +1,7 @@
 #include "Unit11.h"
 
 #include "datasource.h"
+#include "errors.h"
 #include "table.h"
 #include "tableengine.h"
 #include "ui_Unit11.h"
@@ -47,6 +48,7 @@ TForm11::TForm11(QWidget *parent) : Form(parent), ui(std::make_unique<Ui::TForm1
     grid->setFocus();
 
     connect(ui->btn1, &QAbstractButton::clicked, this, guard(this, &TForm11::btn1Click));
+    connect(tbl1, &Table::openFailed, this, guard(this, &TForm11::tableOpenFailed));
 }
 
 TForm11::~TForm11() = default;
@@ -54,6 +56,14 @@ TForm11::~TForm11() = default;
 void TForm11::loaded()
 {
     tbl1->open();
+}
+
+void TForm11::tableOpenFailed(const QString &message)
+{
+    if (m_openFailure)
+        m_openFailure(message);
+    else
+        throw EDatabaseError(message);
 }
 
 void TForm11::btn1Click()

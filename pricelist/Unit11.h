@@ -2,6 +2,7 @@
 
 #include "screens.h"
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -19,9 +20,16 @@ public:
     explicit TForm11(QWidget *parent = nullptr);
     ~TForm11() override;
 
-    // Opens the table while the screen is built at start-up; a failure reaches the error box
-    // and the table stays closed for the run.
+    // Starts opening the table while the screen is built at start-up; the table opens on a
+    // thread of its own, so that start-up goes on. A failure, once it is known, reaches the
+    // error box at once (or the handler below), and the table stays closed for the run.
     void loaded() override;
+    // Where a failure of the opening goes instead of the error box at once: start-up holds
+    // it among the screens' boxes while it still shows them.
+    void setOpenFailureHandler(std::function<void(const QString &message)> handler)
+    {
+        m_openFailure = std::move(handler);
+    }
 
     void btn1Click();
 
@@ -29,7 +37,10 @@ public:
     Table *tbl1;
 
 private:
+    void tableOpenFailed(const QString &message);
+
     std::unique_ptr<Ui::TForm11> ui;
+    std::function<void(const QString &message)> m_openFailure;
 };
 
 extern TForm11 *Form11;

@@ -3,6 +3,7 @@
 #include "celldelegate.h"
 #include "datasource.h"
 #include "dbgridmodel.h"
+#include "errors.h"
 #include "gridheaders.h"
 #include "guard.h"
 #include "table.h"
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+
+#include <utility>
 
 namespace {
 
@@ -56,8 +59,14 @@ void DBGrid::setDataSource(DataSource *source)
     Table *t = table();
     m_model->setTable(t);
     // The model repaints the cells and titles when the rows or fields change.
-    if (t)
-        connect(t, &Table::currentChanged, this, [this] { syncCurrent(selectedColumn()); });
+    if (t) {
+        connect(t, &Table::currentChanged, this, [this] {
+            syncCurrent(selectedColumn());
+            reopenCell();
+        });
+        connect(t, &Table::busyChanged, this, &DBGrid::busyChanged);
+        connect(t, &Table::writeFinished, this, guard([this](const QString &message) { writeFinished(message); }));
+    }
     syncCurrent(selectedColumn());
 }
 
@@ -129,7 +138,15 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     guarded([&] {
-        if (handleKey(event, false))
+        if (table() && table()->isBusy() && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            hold(event);
+            return;
+        }
+        m_deferred = false;
+        const bool handled = handleKey(event, false);
+        if (std::exchange(m_deferred, false))
+            hold(event);
+        if (handled)
             return;
         if (!isTypedCharacter(event)) {
             event->ignore();
@@ -146,7 +163,15 @@ bool DBGrid::editorKey(QKeyEvent *event)
 {
     bool consumed = true;
     guarded([&] {
-        consumed = handleKey(event, true) ||
+        if (table() && table()->isBusy() && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            hold(event);
+            return;
+        }
+        m_deferred = false;
+        consumed = handleKey(event, true);
+        if (std::exchange(m_deferred, false))
+            hold(event);
+        consumed = consumed ||
                    (!cellEditor()->isReadOnly() && isTypedCharacter(event) && rejectCharacter(event->text().at(0)));
     });
     return consumed;
@@ -255,9 +280,67 @@ void DBGrid::goTo(const QModelIndex &cell, bool rowKey)
     if (!cell.isValid() || (!rowKey && cell == currentIndex()))
         return;
     commitCell();
-    if (rowKey || cell.row() != currentRowIndex())
+    if (rowKey || cell.row() != currentRowIndex()) {
+        if (!writeBeforeLeaving())
+            return;
         table()->moveTo(cell.row());
+    }
     settle(cell.column());
+}
+
+bool DBGrid::writeBeforeLeaving()
+{
+    Table *t = table();
+    if (t->state() == Table::Browse || !t->modified())
+        return true;
+    t->post();
+    m_deferred = true;
+    return false;
+}
+
+void DBGrid::hold(const QKeyEvent *event)
+{
+    // The key comes again, to the cell editor where one is open then, or to the grid.
+    const QEvent::Type type = event->type();
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const QString text = event->text();
+    const bool autoRepeat = event->isAutoRepeat();
+    m_waiting.append([=] {
+        QKeyEvent again(type, key, modifiers, text, autoRepeat);
+        QWidget *target = isEditing() && cellEditor()->hasFocus() ? static_cast<QWidget *>(cellEditor()) : this;
+        QCoreApplication::sendEvent(target, &again);
+    });
+}
+
+void DBGrid::holdClick(const QPoint &pos)
+{
+    m_waiting.append([this, pos] { click(pos); });
+}
+
+void DBGrid::writeFinished(const QString &message)
+{
+    if (!message.isEmpty()) {
+        // The row stays as it is: what waited for its write does not happen.
+        m_waiting.clear();
+        throw EDatabaseError(message);
+    }
+    QList<std::function<void()>> pending = std::exchange(m_waiting, {});
+    while (!pending.isEmpty()) {
+        if (table() && table()->isBusy()) {
+            m_waiting.append(pending); // behind the one that started the next write
+            return;
+        }
+        guarded(pending.takeFirst());
+    }
+}
+
+void DBGrid::busyChanged(bool busy)
+{
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void DBGrid::settle(int column)
@@ -297,6 +380,8 @@ bool DBGrid::appendRow()
     Table *t = table();
     commitCell();
     if (t->state() == Table::Insert && !t->modified())
+        return false;
+    if (!writeBeforeLeaving())
         return false;
     t->checkBrowseMode();
     if (!t->canModify())
@@ -343,6 +428,8 @@ void DBGrid::insertRow()
     if (!t->canModify())
         return;
     commitCell();
+    if (!writeBeforeLeaving())
+        return;
     t->insert();
     settle(selectedColumn());
 }
@@ -361,17 +448,35 @@ void DBGrid::deleteRow()
     box.setWindowModality(Qt::ApplicationModal);
     if (box.exec() != QMessageBox::Ok)
         return;
-    t->remove();
-    settle(selectedColumn());
+    // A deletion under way: the cursor settles once the row is gone.
+    if (t->remove())
+        m_waiting.append([this] { settle(selectedColumn()); });
+    else
+        settle(selectedColumn());
 }
 
 void DBGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     // The editor of a row that goes closes first, giving the focus back to the grid: the view
     // would hide it where it stands, and the focus would go on from it as Tab does.
-    if (isEditing() && currentIndex().row() >= start && currentIndex().row() <= end)
+    if (isEditing() && currentIndex().row() >= start && currentIndex().row() <= end) {
+        // The blank row of an empty table goes as the first typing makes it a new row: the
+        // editor opens again on the new row with that typing.
+        if (table() && table()->isEmpty())
+            m_typing = {true, cellEditor()->text(), cellEditor()->cursorPosition()};
         closeCell();
+    }
     QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void DBGrid::reopenCell()
+{
+    const Typing typing = std::exchange(m_typing, Typing());
+    if (!typing.pending || !openCell(false))
+        return;
+    cellEditor()->setText(typing.text);
+    cellEditor()->setModified(true);
+    cellEditor()->setCursorPosition(typing.cursor);
 }
 
 void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
@@ -383,6 +488,8 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         QTableView::currentChanged(current, previous);
     else
         QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid())
+        m_column = current.column();
     // Typing reaches the grid as keys: the view would take an input method's text on a cell
     // with an editor as a search that moves its cursor.
     setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -395,18 +502,30 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
+    const QPoint pos = event->position().toPoint();
     guarded([&] {
-        const QPoint pos = event->position().toPoint();
-        const QModelIndex index = indexAt(pos);
-        if (!index.isValid() || !table() || !table()->isActive())
-            return;
-        if (index != currentIndex()) {
-            goTo(index, false);
+        if (table() && table()->isBusy()) {
+            holdClick(pos);
             return;
         }
-        // A click on the current cell opens its editor at once, the caret where the click was
-        // (the view's own trigger wants a selected cell and waits out a double click).
-        if (!isEditing() && openCell(false))
-            cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
+        click(pos);
     });
+}
+
+void DBGrid::click(const QPoint &pos)
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid() || !table() || !table()->isActive())
+        return;
+    if (index != currentIndex()) {
+        m_deferred = false;
+        goTo(index, false);
+        if (std::exchange(m_deferred, false))
+            holdClick(pos);
+        return;
+    }
+    // A click on the current cell opens its editor at once, the caret where the click was
+    // (the view's own trigger wants a selected cell and waits out a double click).
+    if (!isEditing() && openCell(false))
+        cellEditor()->setCursorPosition(cellEditor()->cursorPositionAt(cellEditor()->mapFrom(viewport(), pos)));
 }

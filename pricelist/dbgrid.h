@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
+
 class CellDelegate;
 class DataSource;
 class DBGridModel;
@@ -29,6 +31,12 @@ class Table;
 // the delegate makes. The grid maps the keys to those moves itself: a row key writes the row
 // before the cursor moves (also at the first or last row, where it stays), and a refused write
 // keeps it in place, where the view's own key handling would have moved it first.
+//
+// A row's write goes on while the grid takes no part in it (the table writes on a thread of
+// its own): the key or click that left the row waits for the write, the busy cursor shows
+// over the grid, and every key and click that comes meanwhile waits behind it, in its order.
+// Once the row is written they go on as they came; a refused write shows its error box, and
+// what waited is dropped.
 class DBGrid : public QTableView
 {
     Q_OBJECT
@@ -71,7 +79,7 @@ public:
     // The current cell: the table's current row (row 0 while the table has none) and the
     // current column (by column number, whatever the column's place on screen).
     int currentRowIndex() const;
-    int selectedColumn() const { return std::max(0, currentIndex().column()); }
+    int selectedColumn() const { return m_column; }
     // The cell editor last opened; the cell is being edited while it is visible.
     QLineEdit *cellEditor() const;
     bool isEditing() const;
@@ -123,9 +131,30 @@ private:
     void tab(bool forward);
     void insertRow();
     void deleteRow();
+    void click(const QPoint &pos);
+    // Before a key or click leaves a changed row: starts its write and false, the key or
+    // click then waiting for it; true where the row may be left now.
+    bool writeBeforeLeaving();
+    // A key or click that waits for the write under way.
+    void hold(const QKeyEvent *event);
+    void holdClick(const QPoint &pos);
+    void writeFinished(const QString &message);
+    void reopenCell();
+    void busyChanged(bool busy);
 
     QPointer<DataSource> m_source;
     DBGridModel *m_model;
     CellDelegate *m_delegate;
     Look m_look;
+    QList<std::function<void()>> m_waiting;
+    bool m_deferred = false; // the key or click being handled waits for a write
+    // The current column, kept while the view has no current cell (its row went).
+    int m_column = 0;
+    // The typing of an editor whose row was replaced, for the editor on the row that replaced it.
+    struct Typing {
+        bool pending = false;
+        QString text;
+        int cursor = 0;
+    };
+    Typing m_typing;
 };

@@ -13,12 +13,13 @@ void DBGridModel::setTable(Table *table)
             emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
             rowsChanged(0, rowCount() - 1);
         });
-        connect(m_table, &Table::rowsAboutToBeInserted, this, [this](int f, int l) { aboutToChange(true, f, l); });
-        connect(m_table, &Table::rowsInserted, this, [this] { changed(true); });
-        connect(m_table, &Table::rowsAboutToBeRemoved, this, [this](int f, int l) { aboutToChange(false, f, l); });
-        connect(m_table, &Table::rowsRemoved, this, [this] { changed(false); });
+        connect(m_table, &Table::rowsAboutToBeInserted, this, &DBGridModel::aboutToInsert);
+        connect(m_table, &Table::rowsInserted, this, &DBGridModel::inserted);
+        connect(m_table, &Table::rowsAboutToBeRemoved, this, &DBGridModel::aboutToRemove);
+        connect(m_table, &Table::rowsRemoved, this, &DBGridModel::removed);
         connect(m_table, &Table::rowChanged, this, [this](int row) { rowsChanged(row, row); });
     }
+    m_blank = !m_table || m_table->isEmpty();
     endResetModel();
 }
 
@@ -44,7 +45,7 @@ int DBGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_table && m_table->isActive() ? std::max(1, m_table->recordCount()) : 1;
+    return m_blank ? 1 : m_table->recordCount();
 }
 
 int DBGridModel::columnCount(const QModelIndex &parent) const
@@ -55,7 +56,7 @@ int DBGridModel::columnCount(const QModelIndex &parent) const
 QVariant DBGridModel::data(const QModelIndex &index, int role) const
 {
     const int field = fieldOf(index.column());
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || field < 0 || !m_table->isActive())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || field < 0 || !m_table->isActive() || m_blank)
         return QVariant();
     return TableField::text(m_table->value(index.row(), field));
 }
@@ -93,21 +94,35 @@ void DBGridModel::rowsChanged(int first, int last)
         emit dataChanged(index(first, 0), index(last, columnCount() - 1));
 }
 
-void DBGridModel::aboutToChange(bool insert, int first, int last)
+void DBGridModel::aboutToInsert(int first, int last)
 {
-    const int count = m_table->recordCount();
-    m_blank = insert ? count == 0 : last - first + 1 == count; // first is 0 then
-    m_pending = !m_blank || last > first;
-    if (m_pending && insert)
-        beginInsertRows(QModelIndex(), m_blank ? first + 1 : first, last);
-    else if (m_pending)
-        beginRemoveRows(QModelIndex(), m_blank ? 1 : first, last);
+    if (m_blank) {
+        // The first rows into an empty table: the blank row goes, then they come.
+        beginRemoveRows(QModelIndex(), 0, 0);
+        m_blank = false;
+        // The table holds no rows yet, as the model now says.
+        endRemoveRows();
+    }
+    beginInsertRows(QModelIndex(), first, last);
 }
 
-void DBGridModel::changed(bool insert)
+void DBGridModel::inserted(int, int)
 {
-    if (m_pending)
-        insert ? endInsertRows() : endRemoveRows();
-    if (m_blank)
-        rowsChanged(0, 0);
+    endInsertRows();
+}
+
+void DBGridModel::aboutToRemove(int first, int last)
+{
+    beginRemoveRows(QModelIndex(), first, last);
+}
+
+void DBGridModel::removed(int, int)
+{
+    endRemoveRows();
+    if (m_table->isEmpty()) {
+        // The last rows went: the blank row comes back.
+        beginInsertRows(QModelIndex(), 0, 0);
+        m_blank = true;
+        endInsertRows();
+    }
 }

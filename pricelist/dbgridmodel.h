@@ -10,7 +10,10 @@ class Table;
 
 // The table's rows as the grid's fixed columns show them. A column is bound to the table's
 // field of its name, letter case not regarded; one without such a field shows blank cells.
-// The grid always shows at least one row, blank while the table has none or is closed.
+// The grid always shows at least one row, blank while the table has none or is closed: the
+// blank row goes (a removal) before the first rows come in (an insertion), and comes back
+// (an insertion) after the last rows went, so that every row keeps its contents inside the
+// brackets that Qt's model contract draws around an insertion or removal.
 class DBGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,14 +43,13 @@ public:
 
 private:
     void rowsChanged(int first, int last);
-    // The blank row stands for "no rows": the first row into an empty table takes its place,
-    // and the last row out of the table leaves it behind.
-    void aboutToChange(bool insert, int first, int last);
-    void changed(bool insert);
+    void aboutToInsert(int first, int last);
+    void inserted(int first, int last);
+    void aboutToRemove(int first, int last);
+    void removed(int first, int last);
 
     QPointer<Table> m_table;
     QStringList m_columns;
     std::function<QString(int row)> m_rowHeaderNames;
-    bool m_blank = false;
-    bool m_pending = false;
+    bool m_blank = true; // the blank row stands for "no rows"
 };

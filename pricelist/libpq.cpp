@@ -21,7 +21,7 @@ const LibPq *libPq(QString *error)
         if (!library.load())
             why = library.errorString();
         else if (resolve(f.conninfoParse, "PQconninfoParse") && resolve(f.conninfoFree, "PQconninfoFree") &&
-                 resolve(f.freemem, "PQfreemem") && resolve(f.status, "PQstatus"))
+                 resolve(f.freemem, "PQfreemem") && resolve(f.status, "PQstatus") && resolve(f.socket, "PQsocket"))
             return std::pair(f, QString());
         return std::pair(LibPq(),
                          QStringLiteral("The PostgreSQL client library (libpq.so.5) cannot be loaded: %1").arg(why));

@@ -15,6 +15,7 @@ struct LibPq {
     decltype(&PQconninfoFree) conninfoFree = nullptr;
     decltype(&PQfreemem) freemem = nullptr;
     decltype(&PQstatus) status = nullptr;
+    decltype(&PQsocket) socket = nullptr;
 };
 
 // The library's functions, or null with the reason in error (a message for the error box)

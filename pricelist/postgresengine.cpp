@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <algorithm>
+
 namespace {
 
 const char *const kDriver = "QPSQL";
@@ -86,6 +88,51 @@ PostgresEngine::PostgresEngine(const QString &connection)
     m_options = driverConnectOptions(connection, &error);
     if (m_options.isEmpty())
         throw EDatabaseError(error);
+    // Every wait has a deadline: libpq waits for ever for a server that took the connection
+    // and never answers, unless connect_timeout says otherwise.
+    QHash<QByteArray, QString> given;
+    if (const LibPq *pq = libPq(nullptr)) {
+        char *message = nullptr;
+        if (PQconninfoOption *options = pq->conninfoParse(connection.toUtf8().constData(), &message)) {
+            for (const PQconninfoOption *option = options; option->keyword; ++option) {
+                if (option->val)
+                    given.insert(option->keyword, QString::fromUtf8(option->val));
+            }
+            pq->conninfoFree(options);
+        }
+        pq->freemem(message);
+    }
+    bool ok = false;
+    const int timeout = given.value("connect_timeout").toInt(&ok);
+    if (ok && timeout > 0)
+        m_connectTimeout = std::max(timeout, 2); // libpq's own least
+    else
+        m_options += QStringLiteral(" connect_timeout='%1'").arg(kDefaultConnectTimeout);
+    const QString host = given.value("host", given.value("hostaddr"));
+    const QString port = given.value("port");
+    if (!host.isEmpty())
+        m_server = port.isEmpty() ? host : QStringLiteral("%1 port %2").arg(host, port);
+    else if (given.contains("service"))
+        m_server = QStringLiteral("of service %1").arg(given.value("service"));
+}
+
+int PostgresEngine::deadlineMs() const
+{
+    // Connecting again, then a write that waits out another kiosk's hold on its row.
+    return m_connectTimeout * 1000 + 3000;
+}
+
+QString PostgresEngine::description() const
+{
+    return m_server.isEmpty() ? QStringLiteral("the PostgreSQL server")
+                              : QStringLiteral("the PostgreSQL server %1").arg(m_server);
+}
+
+int PostgresEngine::socketOf(const QSqlDatabase &db) const
+{
+    PGconn *handle = handleOf(db);
+    const LibPq *pq = libPq(nullptr);
+    return handle && pq ? pq->socket(handle) : -1;
 }
 
 QSqlDatabase PostgresEngine::connect(const QString &connectionName)

@@ -18,6 +18,12 @@ public:
     QString readOrder() const override;
     void reconnect(QSqlDatabase &db) override;
     bool connectionLost(const QSqlDatabase &db) const override;
+    int deadlineMs() const override;
+    QString description() const override;
+    int socketOf(const QSqlDatabase &db) const override;
+
+    // The wait for a connection where the connection string sets none (connect_timeout).
+    static const int kDefaultConnectTimeout = 10;
     QString nullSafeEquals(const QString &expression) const override;
     QString insertStatement(const QString &table, const QStringList &columns, const QString &identity) const override;
     QVariant writtenKey(QSqlQuery &query) const override;
@@ -30,10 +36,14 @@ public:
     // Whether a kiosk can reach a server with that connection string (the settings file's
     // check): libpq must be there and read the string.
     static EngineKind::Check checkConnection(const QString &connection, QString *reason);
+    // Where libpq reads a password from itself.
+    static constexpr const char *kPasswordPlace = "~/.pgpass, or in the file that PGPASSFILE names";
 
 private:
-    QString m_options; // the connection string as the driver takes it
-    QString m_key;     // the primary key's column, empty where the table has none
+    QString m_options;                             // the connection string as the driver takes it
+    QString m_key;                                 // the primary key's column, empty where the table has none
+    int m_connectTimeout = kDefaultConnectTimeout; // seconds
+    QString m_server;                              // the server's host (or socket folder) and port, for messages
 };
 
 // Whether the connection string holds a password (or may hold one: a string that libpq

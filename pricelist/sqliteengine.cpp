@@ -151,6 +151,16 @@ bool SqliteEngine::canWrite(const QSqlDatabase &db, const QString &table)
     return written;
 }
 
+int SqliteEngine::deadlineMs() const
+{
+    return kBusyTimeoutMs + 3000;
+}
+
+QString SqliteEngine::description() const
+{
+    return QStringLiteral("the database file %1").arg(m_fileName);
+}
+
 QString SqliteEngine::nullSafeEquals(const QString &expression) const
 {
     return expression + QStringLiteral(" IS ?");

@@ -16,6 +16,9 @@ public:
     QString selectColumn(const TableField &field) const override;
     // Takes the file's write lock at once, waiting out another program's lock for the busy timeout.
     QString beginWrite() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    // Another program's lock is waited out for the busy timeout, then a write is refused.
+    int deadlineMs() const override;
+    QString description() const override;
     QString nullSafeEquals(const QString &expression) const override;
     QString insertStatement(const QString &table, const QStringList &columns, const QString &identity) const override;
     QVariant writtenKey(QSqlQuery &query) const override;

@@ -2,10 +2,7 @@
 
 #include "errors.h"
 #include "tableengine.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "tableworker.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,27 +36,47 @@ QString TableField::text(const QVariant &value)
     return value.toString();
 }
 
-// The texts of the row read before. A text equal to the one above it in the same column
-// shares its string: a price list repeats its categories and kinds row after row.
-struct Table::TextCache {
-    explicit TextCache(int columns) : bytes(size_t(columns)), values(size_t(columns)) {}
-    std::vector<QByteArray> bytes;
-    std::vector<QVariant> values;
-};
-
-Table::Table(QObject *parent) : QObject(parent) {}
+Table::Table(QObject *parent) : QObject(parent)
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, &Table::deadlinePassed);
+}
 
 Table::~Table()
 {
     // A change not yet written is discarded; nobody is told any more.
     const QSignalBlocker blocker(this);
     close();
+    stopThread();
 }
 
 void Table::setEngine(std::unique_ptr<TableEngine> engine)
 {
     close();
+    stopThread();
     m_engine = std::move(engine);
+    if (m_engine) {
+        m_deadlineMs = m_engine->deadlineMs();
+        m_databaseName = m_engine->description();
+    }
+}
+
+void Table::stopThread()
+{
+    if (m_channel) {
+        m_channel->forget();
+        // A wait on a silent server ends at once, so that the thread can end.
+        if (m_request || m_given)
+            m_channel->cut();
+    }
+    m_thread.reset();
+    m_channel.reset();
+    m_deadline.stop();
+    m_request = 0;
+    m_given = 0;
+    m_job.reset();
+    m_jobSent = false;
+    m_opening = false;
 }
 
 int Table::findField(const QString &name) const
@@ -103,108 +120,101 @@ void Table::checkCanModify() const
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
-void Table::discardConnection()
-{
-    if (m_connectionName.isEmpty())
-        return;
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_connectionName.clear();
-}
-
-QString Table::selectFrom() const
-{
-    QStringList columns;
-    for (const TableField &field : m_fields)
-        columns << m_engine->selectColumn(field);
-    if (m_keyColumn == m_fields.size())
-        columns << m_identity;
-    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedIdentifier(m_tableName));
-}
-
-void Table::readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const
-{
-    for (int i = 0; i < m_width; ++i) {
-        QVariant value = query.value(i);
-        if (value.typeId() == QMetaType::QByteArray && i < m_fields.size() && m_fields[i].kind == TableField::Text) {
-            const QByteArray &bytes = *static_cast<const QByteArray *>(value.constData());
-            if (!cache.values[i].isValid() || cache.bytes[i] != bytes) {
-                cache.bytes[i] = bytes;
-                cache.values[i] = QString::fromUtf8(bytes);
-            }
-            value = cache.values[i];
-        }
-        row[i] = std::move(value);
-    }
-}
+// ---- opening and closing -------------------------------------------------------------------
 
 void Table::open()
 {
-    if (isActive())
+    if (isActive() || m_opening)
         return;
-    if (!m_engine)
-        throw EDatabaseError(QStringLiteral("The table has no database"));
-    static int serial = 0;
-    m_connectionName = QStringLiteral("pricelist#%1").arg(++serial);
-    std::vector<QVariant> values;
-    try {
-        m_db = m_engine->connect(m_connectionName);
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        // The columns as the table spells them; no table "1" fails here, in the database's words.
-        const QString table = quotedIdentifier(m_tableName);
-        m_engine->run(query, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
-        const QSqlRecord record = query.record();
-        m_fields.clear();
-        for (int i = 0; i < record.count(); ++i)
-            m_fields.append(TableField{record.fieldName(i)});
-        m_identity = m_engine->describe(m_db, m_tableName, m_fields);
-        m_keyColumn = int(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i) {
-            if (quotedIdentifier(m_fields[i].name) == m_identity)
-                m_keyColumn = i;
-        }
-        m_width = int(m_fields.size()) + (m_keyColumn == m_fields.size() ? 1 : 0);
-
-        m_engine->run(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-        values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(m_width));
-        const QString order = m_engine->readOrder();
-        m_engine->run(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
-        TextCache cache(m_width);
-        while (query.next()) {
-            values.resize(values.size() + size_t(m_width));
-            readRow(query, &*(values.end() - m_width), cache);
-        }
-        if (query.lastError().isValid())
-            throw EDatabaseError(m_engine->errorText(query.lastError()));
-        query.finish();
-        m_canModify = m_engine->canWrite(m_db, m_tableName);
-    } catch (...) {
-        m_fields.clear();
-        m_canModify = false;
-        discardConnection();
-        throw;
+    if (!m_thread) {
+        if (!m_engine)
+            throw EDatabaseError(QStringLiteral("The table has no database"));
+        m_channel = std::make_shared<TableChannel>(this);
+        m_thread = std::make_unique<TableThread>(std::move(m_engine), m_tableName, m_channel);
     }
+    m_opening = true;
+    const int request = m_request = ++m_requests;
+    m_deadline.start(m_deadlineMs);
+    const std::shared_ptr<TableChannel> channel = m_channel;
+    m_thread->run([this, request, channel](TableConnection &connection) {
+        auto layout = std::make_shared<TableLayout>();
+        auto values = std::make_shared<std::vector<QVariant>>();
+        QString error;
+        try {
+            *layout = connection.open(
+                *values, [this, request, channel] { channel->answer([this, request] { heard(request); }); });
+        } catch (const Exception &e) {
+            error = e.message();
+        }
+        channel->answer(
+            [this, request, error, layout, values] { openAnswered(request, error, layout.get(), values.get()); });
+    });
+}
 
+void Table::heard(int request)
+{
+    // The database still answers: the deadline counts from its last word.
+    if (request == m_request)
+        m_deadline.start(m_deadlineMs);
+}
+
+void Table::openAnswered(int request, const QString &error, const TableLayout *layout, std::vector<QVariant> *values)
+{
+    if (request != m_request) {
+        // An opening given up: the table stays closed, and the connection goes.
+        --m_given;
+        if (m_thread)
+            m_thread->run([](TableConnection &connection) { connection.close(); });
+        if (m_given == 0 && m_job && !m_jobSent)
+            sendWrite();
+        return;
+    }
+    m_request = 0;
+    m_deadline.stop();
+    m_opening = false;
+    if (!error.isEmpty()) {
+        emit openFailed(error);
+        return;
+    }
+    m_fields = layout->fields;
+    m_keyColumn = layout->keyColumn;
+    m_width = layout->width;
+    m_canModify = layout->canModify;
     m_state = Browse;
     m_current = -1;
     emit fieldsChanged();
-    if (!values.empty()) {
-        const int last = int(values.size()) / m_width - 1;
+    if (!values->empty()) {
+        const int last = int(values->size()) / m_width - 1;
         emit rowsAboutToBeInserted(0, last);
-        m_values.swap(values);
+        m_values.swap(*values);
         m_current = 0;
         emit rowsInserted(0, last);
     }
     emit currentChanged();
+    emit opened();
 }
 
 void Table::close()
 {
+    if (m_opening) {
+        m_opening = false;
+        if (m_request) {
+            m_request = 0;
+            ++m_given;
+            m_deadline.stop();
+        }
+    }
     if (!isActive())
         return;
-    m_unsureKey = QVariant();
+    if (m_job) {
+        if (m_jobSent)
+            ++m_given;
+        m_job.reset();
+        m_jobSent = false;
+        m_request = 0;
+        m_deadline.stop();
+        emit busyChanged(false);
+    }
     m_buffer.clear();
     m_changed.clear();
     if (!isEmpty()) {
@@ -217,15 +227,18 @@ void Table::close()
     m_state = Inactive;
     m_fields.clear();
     m_canModify = false;
-    discardConnection();
+    if (m_thread)
+        m_thread->run([](TableConnection &connection) { connection.close(); });
     emit fieldsChanged();
     emit currentChanged();
 }
 
+// ---- the rows ------------------------------------------------------------------------------
+
 void Table::edit()
 {
     checkActive();
-    if (editing())
+    if (editing() || isBusy())
         return;
     checkCanModify();
     if (isEmpty()) {
@@ -235,15 +248,17 @@ void Table::edit()
     m_buffer = rowAt(m_current);
     m_changed = QVector<bool>(m_fields.size(), false);
     m_state = Edit;
+    ++m_session;
     emit currentChanged();
     emit rowChanged(m_current);
 }
 
-void Table::insert(bool atEnd)
+bool Table::insert(bool atEnd)
 {
     checkActive();
     checkCanModify();
-    checkBrowseMode();
+    if (isBusy() || !checkBrowseMode())
+        return false;
     const int at = atEnd ? recordCount() : std::max(m_current, 0);
     emit rowsAboutToBeInserted(at, at);
     m_values.insert(m_values.begin() + at * m_width, size_t(m_width), QVariant());
@@ -251,8 +266,10 @@ void Table::insert(bool atEnd)
     m_changed = QVector<bool>(m_fields.size(), false);
     m_current = at;
     m_state = Insert;
+    ++m_session;
     emit rowsInserted(at, at);
     emit currentChanged();
+    return true;
 }
 
 void Table::setText(int field, const QString &text)
@@ -264,42 +281,59 @@ void Table::setText(int field, const QString &text)
         throw EDatabaseError(QStringLiteral("Field index out of range"));
     if (m_fields[field].readOnly)
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(m_fields[field].name));
+    if (isBusy())
+        return; // the row is being written as it was
     m_buffer[field] = m_fields[field].fromText(text);
     m_changed[field] = true;
     emit rowChanged(m_current);
 }
 
-void Table::checkBrowseMode()
+bool Table::checkBrowseMode()
 {
     if (!editing())
-        return;
-    if (modified())
+        return true;
+    if (modified()) {
         post();
-    else
-        cancel();
+        return false;
+    }
+    cancel();
+    return true;
 }
 
-void Table::moveTo(int row)
+bool Table::moveTo(int row)
 {
     checkActive();
+    if (isBusy())
+        return false;
     // An untouched new row goes; the rows after it close up.
     if (m_state == Insert && !modified() && row > m_current)
         --row;
-    checkBrowseMode();
+    if (!checkBrowseMode())
+        return false;
     const int target = isEmpty() ? -1 : std::clamp(row, 0, recordCount() - 1);
     if (target != m_current) {
         m_current = target;
         emit currentChanged();
     }
+    return true;
 }
 
-void Table::post()
+bool Table::post()
 {
     checkActive();
-    if (!editing())
-        return;
-    storeRow(m_current, writeRow());
-    endEdit();
+    if (!editing() || isBusy())
+        return false;
+    if (m_state == Edit && !modified()) {
+        endEdit();
+        return false;
+    }
+    auto job = std::make_shared<RowWrite>();
+    job->kind = m_state == Edit ? RowWrite::Update : RowWrite::Insert;
+    job->old = rowAt(m_current);
+    job->buffer = m_buffer;
+    job->changed = m_changed;
+    startWrite(job);
+    return true;
 }
 
 void Table::endEdit()
@@ -313,31 +347,35 @@ void Table::endEdit()
 
 void Table::cancel()
 {
-    m_unsureKey = QVariant();
+    if (isBusy())
+        return;
     if (m_state == Edit)
         endEdit();
     else if (m_state == Insert)
         dropCurrentRow();
 }
 
-void Table::remove()
+bool Table::remove()
 {
     checkActive();
+    if (isBusy())
+        return false;
     if (m_state == Insert) {
         cancel();
-        return;
+        return false;
     }
     if (isEmpty())
-        return;
+        return false;
     checkCanModify();
-    write(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedIdentifier(m_tableName), m_identity),
-          {rowAt(m_current)[m_keyColumn]}, nullptr);
-    dropCurrentRow();
+    auto job = std::make_shared<RowWrite>();
+    job->kind = RowWrite::Delete;
+    job->old = rowAt(m_current);
+    startWrite(job);
+    return true;
 }
 
 void Table::dropCurrentRow()
 {
-    m_unsureKey = QVariant();
     const int at = m_current;
     emit rowsAboutToBeRemoved(at, at);
     const auto first = m_values.begin() + at * m_width;
@@ -350,107 +388,100 @@ void Table::dropCurrentRow()
     emit currentChanged();
 }
 
-// ---- writing -----------------------------------------------------------------------------
+// ---- writing -------------------------------------------------------------------------------
 
-bool Table::readBack(Row &row) const
+void Table::startWrite(std::shared_ptr<RowWrite> job)
 {
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    m_engine->run(query, selectFrom() + QStringLiteral(" WHERE %1 = ?").arg(m_identity), {row[m_keyColumn]});
-    if (!query.next())
-        return false;
-    TextCache cache(m_width);
-    readRow(query, row.data(), cache);
-    return true;
+    job->session = m_session;
+    m_job = std::move(job);
+    m_jobSent = false;
+    m_request = ++m_requests;
+    m_deadline.start(m_deadlineMs);
+    emit busyChanged(true);
+    // After a write given up, the next waits for its answer: it may have landed after all.
+    if (m_given == 0)
+        sendWrite();
 }
 
-bool Table::earlierWriteLanded()
+void Table::sendWrite()
 {
-    if (!m_unsureKey.isValid())
-        return false;
-    m_engine->reconnect(m_db);
-    Row landed(m_width);
-    landed[m_keyColumn] = m_unsureKey;
-    const bool found = readBack(landed);
-    m_unsureKey = QVariant();
-    if (!found)
-        return false;
-    QVector<bool> typedSince(m_changed.size());
-    for (int c = 0; c < m_changed.size(); ++c) {
-        typedSince[c] = m_changed[c] && TableField::text(landed[c]) != TableField::text(m_buffer[c]);
-        if (typedSince[c] && m_state == Edit)
-            return false; // a changed value is not there: the change did not land
-    }
-    storeRow(m_current, landed);
-    m_changed = typedSince;
-    return true;
+    m_jobSent = true;
+    const int request = m_request;
+    const std::shared_ptr<RowWrite> job = m_job;
+    const std::shared_ptr<TableChannel> channel = m_channel;
+    m_thread->run([this, request, job, channel](TableConnection &connection) {
+        connection.write(*job);
+        channel->answer([this, request, job] { writeAnswered(request, job); });
+    });
 }
 
-Table::Row Table::writeRow()
+void Table::writeAnswered(int request, std::shared_ptr<RowWrite> job)
 {
-    const bool update = earlierWriteLanded() || m_state == Edit;
-    const Row old = rowAt(m_current);
-    QStringList names;
-    QStringList unchanged;
-    QVariantList binds;
-    QVariantList oldValues;
-    for (int c = 0; c < m_changed.size(); ++c) {
-        if (!m_changed[c])
-            continue;
-        const QString name = quotedIdentifier(m_fields[c].name);
-        names << (update ? name + QStringLiteral(" = ?") : name);
-        binds << m_buffer[c];
-        // Optimistic locking: the changed columns must still hold what was read.
-        unchanged << m_engine->nullSafeEquals(name);
-        oldValues << old[c];
+    const bool sameEditing = job->session == m_session && isActive();
+    if (sameEditing && job->landed) {
+        // An earlier attempt had landed: the copy holds the row as the table does.
+        storeRow(m_current, job->landedRow);
+        m_changed = job->typedSince;
+        if (m_state == Insert)
+            m_state = Edit;
     }
-    if (update && names.isEmpty())
-        return old;
-    const QString table = quotedIdentifier(m_tableName);
-    QString sql;
-    if (update)
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4")
-                  .arg(table, names.join(QStringLiteral(", ")), m_identity, unchanged.join(QStringLiteral(" AND ")));
-    else
-        sql = m_engine->insertStatement(table, names, m_identity);
-    if (update)
-        binds << old[m_keyColumn] << oldValues;
-    Row written = m_buffer;
-    write(sql, binds, &written, update ? old[m_keyColumn] : QVariant());
-    return written;
+    if (request != m_request) {
+        // The answer of a write given up. Where it was written after all, the next write of
+        // the row looks for it first instead of writing it again.
+        --m_given;
+        if (sameEditing && job->done && m_thread)
+            m_thread->run([job](TableConnection &connection) { connection.answerLost(*job); });
+        if (sameEditing && job->landed)
+            emit rowChanged(m_current);
+        if (m_given == 0 && m_job && !m_jobSent)
+            sendWrite();
+        return;
+    }
+    m_request = 0;
+    m_deadline.stop();
+    m_job.reset();
+    m_jobSent = false;
+    if (job->done && job->kind == RowWrite::Delete) {
+        dropCurrentRow();
+    } else if (job->done) {
+        storeRow(m_current, job->written);
+        endEdit();
+    } else {
+        emit rowChanged(m_current);
+    }
+    emit busyChanged(false);
+    emit writeFinished(job->done ? QString() : job->error);
 }
 
-void Table::write(const QString &sql, const QVariantList &binds, Row *written, const QVariant &updatedKey)
+QString Table::silenceMessage() const
 {
-    m_engine->reconnect(m_db);
-    QSqlQuery query(m_db);
-    m_engine->run(query, m_engine->beginWrite());
-    // Nothing counts as written before COMMIT. A refused statement ends the transaction
-    // before the statement itself goes: a server lets no statement go inside a transaction
-    // that a refusal has spoiled.
-    try {
-        m_engine->run(query, sql, binds);
-        // An update names its row; a new row's identity comes from the engine. A write that
-        // touched no row has no key.
-        const QVariant key = updatedKey.isValid() ? (query.numRowsAffected() == 1 ? updatedKey : QVariant())
-                                                  : (written ? m_engine->writtenKey(query) : QVariant());
-        query.finish();
-        if (written) {
-            if (!key.isValid())
-                throw EDatabaseError(QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                                    "changed since it was last read."));
-            (*written)[m_keyColumn] = key;
-            readBack(*written);
-        }
-        if (!query.exec(QStringLiteral("COMMIT"))) {
-            // The COMMIT may have landed where the connection broke with it: the next write
-            // looks first.
-            if (written && m_engine->connectionLost(m_db))
-                m_unsureKey = key;
-            throw EDatabaseError(m_engine->errorText(query.lastError()));
-        }
-    } catch (...) {
-        m_db.rollback();
-        throw;
+    QString name = m_databaseName.isEmpty() ? QStringLiteral("the database") : m_databaseName;
+    name[0] = name[0].toUpper();
+    return QStringLiteral("%1 did not answer within %2 seconds").arg(name).arg((m_deadlineMs + 999) / 1000);
+}
+
+void Table::deadlinePassed()
+{
+    if (!m_request)
+        return;
+    m_request = 0;
+    const QString message = silenceMessage();
+    if (m_opening) {
+        ++m_given;
+        m_channel->cut();
+        m_opening = false;
+        emit openFailed(message);
+        return;
     }
+    if (!m_job)
+        return;
+    if (m_jobSent) {
+        ++m_given;
+        m_channel->cut();
+    }
+    m_job.reset();
+    m_jobSent = false;
+    emit rowChanged(m_current);
+    emit busyChanged(false);
+    emit writeFinished(message);
 }

@@ -43,6 +43,13 @@ public:
     // After a refused COMMIT: whether the connection broke with it, so that the database may
     // have taken the write without the answer coming back.
     virtual bool connectionLost(const QSqlDatabase & /*db*/) const { return false; }
+    // How long the table waits for the database's answer to one request, connecting included.
+    virtual int deadlineMs() const { return 5000; }
+    // The database as a message names it ("the database file tavum.mdb").
+    virtual QString description() const { return QStringLiteral("the database"); }
+    // The connection's socket, which the table shuts down to end a wait past its deadline;
+    // -1 where there is none.
+    virtual int socketOf(const QSqlDatabase & /*db*/) const { return -1; }
 
     // A condition that holds where the expression equals the value bound to its one "?",
     // two nulls counting as equal.
@@ -76,6 +83,9 @@ struct EngineKind {
     const char *name;
     // Whether the engine takes a connection string; one that takes none ignores it.
     bool usesConnection;
+    // Where the engine takes a password from, for a message that refuses one elsewhere; null
+    // for an engine that needs none.
+    const char *passwordPlace;
     // Whether the connection string holds a password, or may hold one.
     bool (*holdsPassword)(const QString &connection);
     // Whether the engine can be reached with that connection string; the reason where not.

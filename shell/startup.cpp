@@ -81,8 +81,27 @@ struct Building {
     // plays once start-up has ended: a hidden picture's frames would only take the
     // building's time and memory between the animation's frames.
     QList<QPointer<QMovie>> heldMovies;
+    // The held boxes shown so far, while start-up shows them; -1 before.
+    int shown = -1;
+    bool boxesShown = false;
 };
 Building building;
+
+// The price list's table opens on a thread of its own: its failure may come while start-up
+// goes on. It takes the price list's place among the held boxes while start-up has not shown
+// that place yet; later, it is shown at once.
+void holdPriceListFailure()
+{
+    const size_t place = building.held.size();
+    building.held.push_back(nullptr);
+    Form11->setOpenFailureHandler([place](const QString &message) {
+        const std::exception_ptr failure = std::make_exception_ptr(EDatabaseError(message));
+        if (!building.boxesShown && int(place) > building.shown && place < building.held.size())
+            building.held[place] = failure;
+        else
+            guarded([&failure] { std::rethrow_exception(failure); });
+    });
+}
 
 void holdMovies(QWidget *screen)
 {
@@ -110,7 +129,11 @@ const QList<ScreenMaker> &screenMakers()
     static const QList<ScreenMaker> makers =
         catalogueScreenMakers() + QList<ScreenMaker>{
                                       [] { return static_cast<Form *>(Form10 = new TForm10); },
-                                      [] { return static_cast<Form *>(Form11 = new TForm11); },
+                                      [] {
+                                          Form11 = new TForm11;
+                                          holdPriceListFailure();
+                                          return static_cast<Form *>(Form11);
+                                      },
                                       [] { return static_cast<Form *>(Form12 = new TForm12); },
                                   };
     return makers;
@@ -258,8 +281,11 @@ void finishStartUp()
         describeScreens();
         building.described = true;
     }
-    for (const std::exception_ptr &error : building.held)
-        guarded([&error] { std::rethrow_exception(error); });
+    for (building.shown = 0; building.shown < int(building.held.size()); ++building.shown) {
+        if (const std::exception_ptr error = building.held[size_t(building.shown)])
+            guarded([&error] { std::rethrow_exception(error); });
+    }
+    building.boxesShown = true;
     building.held.clear();
     if (building.failure) {
         stage = Stage::Failed;

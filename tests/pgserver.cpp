@@ -3,10 +3,12 @@
 #include "coreutil.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace pgserver {
@@ -92,6 +94,51 @@ bool stop()
 bool start()
 {
     return control(QStringLiteral("resume"));
+}
+
+namespace {
+
+// The server's processes: the postmaster (the first line of its pid file) and its children.
+QList<pid_t> serverProcesses()
+{
+    QFile pidFile(host() + QStringLiteral("/data/postmaster.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return {};
+    const pid_t postmaster = pid_t(pidFile.readLine().trimmed().toInt());
+    if (postmaster <= 0)
+        return {};
+    QList<pid_t> processes{postmaster};
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so the fields after its ")".
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && pid_t(fields[1].toInt()) == postmaster)
+            processes << pid;
+    }
+    return processes;
+}
+
+} // namespace
+
+bool freeze(bool frozen)
+{
+    const QList<pid_t> processes = serverProcesses();
+    if (processes.isEmpty()) {
+        qWarning("the server's processes were not found");
+        return false;
+    }
+    bool all = true;
+    for (const pid_t pid : processes)
+        all = ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0 && all;
+    return all;
 }
 
 } // namespace pgserver

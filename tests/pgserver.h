@@ -23,5 +23,8 @@ QStringList rows(const QString &database);
 // Stops and starts the server, keeping its data.
 bool stop();
 bool start();
+// Freezes the server's processes (SIGSTOP), or lets them go on (SIGCONT): a server that
+// keeps its connections and answers nothing.
+bool freeze(bool frozen);
 
 } // namespace pgserver

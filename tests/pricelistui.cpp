@@ -44,9 +44,18 @@ QWidget *keyTarget()
 
 } // namespace
 
+bool settle(int timeoutMs)
+{
+    const bool settled = QTest::qWaitFor([] { return !Form11 || !Form11->tbl1->isBusy(); }, timeoutMs);
+    if (!settled)
+        qWarning("the price list's write did not end");
+    return settled;
+}
+
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(), key, modifiers);
+    settle();
 }
 
 void type(const QString &text)
@@ -55,6 +64,7 @@ void type(const QString &text)
     // editor, which takes the rest.
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    settle();
 }
 
 void clickCell(int row, int column)
@@ -62,6 +72,7 @@ void clickCell(int row, int column)
     const QModelIndex index = grid()->model()->index(row, column);
     grid()->scrollTo(index);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, grid()->visualRect(index).center());
+    settle();
 }
 
 QString cell(int row, int column)

@@ -14,6 +14,10 @@ namespace pricelistui {
 // Start-up, then "Прайс": the price list on view and active (null, with a warning, if not).
 DBGrid *open();
 DBGrid *grid();
+// Waits (at most that long) until no write of the price list is under way, as a person waits
+// for the busy cursor to go: its box, if it was refused, has been answered then. The keys,
+// the typing and the clicks below wait so after each action.
+bool settle(int timeoutMs = 30000);
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void type(const QString &text);
 void clickCell(int row, int column);

@@ -1,12 +1,15 @@
 #include "testutil.h"
 
 #include "Unit1.h"
+#include "Unit11.h"
 #include "startup.h"
+#include "table.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTest>
 #include <QXmlStreamReader>
 
 WorkDir::WorkDir(int files) : m_previous(QDir::currentPath())
@@ -44,6 +47,10 @@ void startKiosk(int animationMs)
     if (!QTest::qWaitFor([] { return startUpEnded(); }, 120000))
         qFatal("start-up did not end within two minutes");
     QApplication::processEvents();
+    // The price list's table opens on a thread of its own: start-up is through for a test
+    // once it is open, or its box has been shown.
+    if (Form11 && !QTest::qWaitFor([] { return !Form11->tbl1->isOpening(); }, 60000))
+        qWarning("the price list's table did not open");
 }
 
 void stopKiosk()

@@ -2,16 +2,29 @@
 // the row kept in editing, and once the server is back the next attempt writes it, once.
 // The kiosk works on the private server that only this test stops and starts. A connection
 // cut just after the server took a COMMIT, before its answer came back, leaves the kiosk
-// unsure whether the write landed: the next attempt still writes it only once.
+// unsure whether the write landed: the next attempt still writes it only once. A server that
+// takes the connection and never answers, or one frozen during a write, holds neither
+// start-up nor the screens: its box comes when the deadline passes.
 #include "testutil.h"
 
+#include "Unit1.h"
+#include "Unit11.h"
 #include "commitcutter.h"
 #include "datasource.h"
 #include "dbgrid.h"
 #include "errors.h"
 #include "pgserver.h"
 #include "pricelistui.h"
+#include "startup.h"
 #include "table.h"
+#include "widgets.h"
+
+#include <QLineEdit>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace pricelistui;
 
@@ -30,6 +43,43 @@ QString seedWith(const QStringList &rows, int code, const QString &price)
     return QString();
 }
 
+// A server that takes the connection and never answers (a link gone half-dead): a loopback
+// listener whose connections the system accepts and nobody reads or answers.
+class SilentListener
+{
+public:
+    SilentListener()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 16) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            qWarning("the silent listener could not listen");
+        else
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentListener()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+void writeSettings(const WorkDir &dir, const QString &connection)
+{
+    dir.write(QStringLiteral("kiosk.ini"),
+              QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n").arg(connection).toUtf8());
+}
+
 } // namespace
 
 class TestPostgresOutage : public QObject
@@ -41,10 +91,15 @@ private slots:
     void writeAfterTheServerCameBack();
     void answerOfACommitLost_data();
     void answerOfACommitLost();
+    void startupWithASilentServer_data();
+    void startupWithASilentServer();
+    void serverFrozenDuringAWrite_data();
+    void serverFrozenDuringAWrite();
 };
 
 void TestPostgresOutage::cleanup()
 {
+    pgserver::freeze(false); // whatever a failed check left frozen
     stopKiosk();
     pgserver::start(); // whatever a failed check left stopped
 }
@@ -206,6 +261,133 @@ void TestPostgresOutage::answerOfACommitLost()
     QCOMPARE(cell(row, Code), write == QLatin1String("update") ? QStringLiteral("2") : QStringLiteral("40"));
     QCOMPARE(cell(row, Name),
              write == QLatin1String("update") ? QStringLiteral("Укладка коротких волос") : QStringLiteral("Новая"));
+}
+
+void TestPostgresOutage::startupWithASilentServer_data()
+{
+    QTest::addColumn<QString>("timeout"); // what the connection string says of connect_timeout
+    QTest::newRow("connect_timeout=2") << "connect_timeout=2";
+    QTest::newRow("no connect_timeout: the default") << "";
+}
+
+void TestPostgresOutage::startupWithASilentServer()
+{
+    QFETCH(QString, timeout);
+    WorkDir dir(WorkDir::Music | WorkDir::Picture);
+    SilentListener listener;
+    QVERIFY(listener.port() > 0);
+    writeSettings(
+        dir, QStringLiteral("host=127.0.0.1 port=%1 user=kiosk dbname=salon %2").arg(listener.port()).arg(timeout));
+    DialogAnswerer answerer;
+    // Start-up as the program does it: it does not wait for the table.
+    TForm1::animationMs = 0;
+    beginStartUp();
+    QTRY_VERIFY(startUpEnded());
+    QVERIFY(Form1 && Form1->isVisible());
+    QVERIFY(Form11->tbl1->isOpening());
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    // The screens take input meanwhile; the price list shows what it has.
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn1"), Qt::LeftButton);
+    QTRY_VERIFY(Form11->isVisible());
+    QVERIFY(!Form1->isVisible());
+    QCOMPARE(grid()->model()->rowCount(), 1);
+    QCOMPARE(answerer.seen().size(), 0);
+
+    // The box, when the deadline passes, names the server; the table stays closed.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 30000);
+    const QString text = answerer.seen().constFirst().text;
+    QVERIFY2(text.contains(QLatin1String("127.0.0.1")) && text.contains(QString::number(listener.port())),
+             qPrintable(text));
+    QCOMPARE(answerer.seen().constFirst().title, applicationTitle());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    verifyUnopened(answerer);
+}
+
+void TestPostgresOutage::serverFrozenDuringAWrite_data()
+{
+    QTest::addColumn<bool>("answersInTime"); // the server goes on before the deadline
+    QTest::newRow("frozen past the deadline: refused, then written once") << false;
+    QTest::newRow("answering late, within the deadline: the waiting keys go on") << true;
+}
+
+void TestPostgresOutage::serverFrozenDuringAWrite()
+{
+    QFETCH(bool, answersInTime);
+    WorkDir dir(WorkDir::Music | WorkDir::Picture);
+    const QString db = pgserver::createDatabase();
+    QVERIFY(pgserver::loadSchema(db));
+    QStringList expected = pgserver::rows(db);
+    QCOMPARE(expected.size(), 39);
+    writeSettings(dir, pgserver::connection(db) + QStringLiteral(" connect_timeout=2"));
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    QCOMPARE(Form11->tbl1->deadlineMs(), 5000);
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+
+    // A new row after the last, its name and price typed.
+    clickCell(37, Name);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    QCOMPARE(g->currentRowIndex(), 39);
+    type(QStringLiteral("Новая"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    type(QStringLiteral("450"));
+    expected << QStringLiteral("40||Новая|||450");
+
+    QVERIFY(pgserver::freeze(true));
+    // Moving off the row starts its write; Up twice waits behind it.
+    QTest::keyClick(g->cellEditor(), Qt::Key_Up);
+    QVERIFY(Form11->tbl1->isBusy());
+    QCOMPARE(g->cursor().shape(), Qt::BusyCursor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(g->currentRowIndex(), 39);
+    QCOMPARE(g->markOf(39), DBGrid::Mark::Inserting);
+    // The screens take input meanwhile.
+    QTest::mouseClick(control<QWidget>(Form11, "btn1"), Qt::LeftButton);
+    QTRY_VERIFY(Form1->isVisible());
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn1"), Qt::LeftButton);
+    QTRY_VERIFY(Form11->isVisible());
+
+    if (answersInTime) {
+        QVERIFY(pgserver::freeze(false));
+        QTRY_VERIFY_WITH_TIMEOUT(!Form11->tbl1->isBusy(), 10000);
+        QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+        // Written once, then the key that left the row and the two that waited behind it.
+        QCOMPARE(g->currentRowIndex(), 36);
+        QCOMPARE(g->markOf(39), DBGrid::Mark::None);
+        QCOMPARE(cell(39, Code), QStringLiteral("40"));
+        QCOMPARE(pgserver::rows(db), expected);
+        QVERIFY(g->cursor().shape() != Qt::BusyCursor);
+        return;
+    }
+
+    // Past the deadline: refused, naming the server; the row stays in editing with what was
+    // typed, and the keys that waited do not happen.
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 20000);
+    QCOMPARE(
+        answerer.seen().constFirst().text,
+        errorBoxText(QStringLiteral("The PostgreSQL server %1 did not answer within 5 seconds").arg(pgserver::host())));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!Form11->tbl1->isBusy());
+    QVERIFY(g->cursor().shape() != Qt::BusyCursor);
+    QCOMPARE(g->currentRowIndex(), 39);
+    QCOMPARE(g->markOf(39), DBGrid::Mark::Inserting);
+    QCOMPARE(cell(39, Price), QStringLiteral("450"));
+    QCOMPARE(cell(39, Name), QStringLiteral("Новая"));
+
+    // The server goes on: nothing of the refused write is in the table; the next attempt
+    // writes the row, once.
+    QVERIFY(pgserver::freeze(false));
+    QCOMPARE(pgserver::rows(db), expected.mid(0, 39));
+    key(Qt::Key_Up);
+    QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    QCOMPARE(g->currentRowIndex(), 38);
+    QCOMPARE(cell(39, Code), QStringLiteral("40"));
+    QCOMPARE(pgserver::rows(db), expected);
 }
 
 KIOSK_TEST_MAIN(TestPostgresOutage)

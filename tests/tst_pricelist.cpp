@@ -11,6 +11,7 @@
 #include "dbgrid.h"
 #include "errors.h"
 #include "pgserver.h"
+#include "pricelistui.h"
 #include "table.h"
 #include "widgets.h"
 
@@ -267,6 +268,7 @@ QWidget *TestPriceList::keyTarget() const
 void TestPriceList::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(keyTarget(), key, modifiers);
+    pricelistui::settle();
 }
 
 void TestPriceList::type(const QString &text)
@@ -275,6 +277,7 @@ void TestPriceList::type(const QString &text)
     // opens the cell editor, which takes the rest.
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    pricelistui::settle();
 }
 
 void TestPriceList::clickCell(int row, int column)
@@ -282,6 +285,7 @@ void TestPriceList::clickCell(int row, int column)
     const QModelIndex index = grid()->model()->index(row, column);
     grid()->scrollTo(index);
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, grid()->visualRect(index).center());
+    pricelistui::settle();
 }
 
 QString TestPriceList::cell(int row, int column) const

@@ -27,6 +27,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -318,6 +319,38 @@ QString errorPrintingText()
     return describeDialog(box);
 }
 
+// Standard error of this program, where the technician's log goes, sent to a file while this
+// object lives; the log's lines of printing, as written so far.
+class CapturedPrintLog
+{
+public:
+    CapturedPrintLog() : m_saved(::dup(STDERR_FILENO))
+    {
+        m_file.open();
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CapturedPrintLog()
+    {
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QStringList lines() const
+    {
+        QFile file(m_file.fileName());
+        QStringList lines;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+                if (line.startsWith(QLatin1String("laventira: print: ")))
+                    lines << line;
+        }
+        return lines;
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -341,6 +374,7 @@ private slots:
     void spoolFolderFull_data();
     void spoolFolderFull();
     void secondPrintWhileHandingOver();
+    void logsEveryJob();
     void receiptOnRealPrinterMetrics();
 
 private:
@@ -787,6 +821,7 @@ void TestPrinting::secondPrintWhileHandingOver()
 {
     const QStringList lines = numberedLines(250);
     showReceipt(receiptText(lines));
+    const CapturedPrintLog log;
     DialogAnswerer answers;
     answers.pressButton(QStringLiteral("&Yes"));
     answers.act([this](QWidget *dialog) {
@@ -816,6 +851,37 @@ void TestPrinting::secondPrintWhileHandingOver()
     QCOMPARE(printed.size(), 3);
     QCOMPARE(rowTexts(printed), lines);
     QCOMPARE(Printer().printerName(), QStringLiteral("capture"));
+    // The log has both jobs: the refused one while the first was being handed over.
+    QCOMPARE(log.lines(), (QStringList{"laventira: print: printer capture2, copies 1: refused, Printing in progress",
+                                       "laventira: print: printer capture, copies 1, 3 pages of 210 x 297 mm: "
+                                       "handed to the print queue"}));
+}
+
+void TestPrinting::logsEveryJob()
+{
+    // One line for each job in the technician's log: the printer, the copies, what came of it.
+    const CapturedPrintLog log;
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogAnswerer answers;
+    answers.pressButton(QStringLiteral("&Yes"));
+    answers.act(printOn(QStringLiteral("capture2"), 2));
+    clickPrint();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    {
+        const TemporaryFolder temporary(m_kiosk->dir().file(QStringLiteral("no-such-folder")));
+        answers.pressButton(QStringLiteral("&Yes"));
+        answers.act(printOn(QStringLiteral("capture"), 1));
+        clickPrint();
+        QTRY_COMPARE(answers.seen().size(), 5);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(describeDialog(answers.seen().at(4)), errorPrintingText());
+    QCOMPARE(
+        log.lines(),
+        (QStringList{"laventira: print: printer capture2, copies 2, 1 page of 210 x 297 mm: handed to the print queue",
+                     "laventira: print: printer capture, copies 1: not printed, the printer failed (Error "
+                     "Printing text.)"}));
+    QCOMPARE(m_jobs.jobs().size(), 1);
 }
 
 void TestPrinting::receiptOnRealPrinterMetrics()

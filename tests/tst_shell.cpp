@@ -14,8 +14,10 @@
 #include "startup.h"
 #include "widgets.h"
 
-#include <QPushButton>
 #include <QScreen>
+
+#include <functional>
+#include <stdexcept>
 
 class TestShell : public QObject
 {
@@ -58,38 +60,58 @@ void TestShell::handlerExceptionsReachTheErrorBox_data()
     QTest::newRow("other thrown value") << 2 << QStringLiteral("Unknown exception.");
 }
 
+namespace {
+
+// An object whose event handler runs without the guard: a failure in it is what reaches the
+// application object's last resort.
+class UnguardedHandler : public QObject
+{
+public:
+    explicit UnguardedHandler(std::function<void()> step) : m_step(std::move(step)) {}
+    int stepsAfter = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_step();
+        ++stepsAfter; // runs unless the failure ends the handler
+        return true;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
 void TestShell::handlerExceptionsReachTheErrorBox()
 {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    QWidget window;
-    auto *button = new QPushButton(QStringLiteral("go"), &window);
-    int stepsAfter = 0;
-    // The step after the failing one runs unless the failure ends the handler.
-    const std::function<void()> failingStep = [kind] {
+    UnguardedHandler handler([kind] {
         if (kind == 0)
             throw EConvertError(QStringLiteral("'abc' is not a valid integer value"));
         if (kind == 1)
             throw std::runtime_error("out of paper");
         throw 42;
-    };
-    // Connected without the guard: the application object's last resort still reports it.
-    connect(button, &QPushButton::clicked, &window, [&] {
-        failingStep();
-        ++stepsAfter;
     });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
+    // The event comes from the main loop, as a window system's does, straight to its object:
+    // between the handler and the last resort lie only frames of Qt's that own nothing. (A
+    // failure thrown through a click also unwinds QApplication::notify's own copy of the
+    // mouse event, some 258 bytes that Qt, built without exception support, never gives back:
+    // the reason why every handler of the program runs inside the guard.)
     DialogAnswerer answerer;
-    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QTRY_COMPARE(answerer.seen().size(), 1);
     QCOMPARE(describeDialog(answerer.seen().first()), errorBox(text));
-    QCOMPARE(stepsAfter, 0);
+    QCOMPARE(handler.stepsAfter, 0);
 
-    // The loop goes on: the same button works again.
-    QTest::mouseClick(button, Qt::LeftButton);
+    // The loop goes on: the same handler runs again.
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(handler.stepsAfter, 0);
 }
 
 void TestShell::startupAnimatesThenCentres()

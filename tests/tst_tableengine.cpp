@@ -26,6 +26,21 @@
 
 namespace {
 
+// Waits for the table's answer to its opening or to the write under way (the table works on a
+// thread of its own): the refusal's words, empty where it went through.
+QString answerOf(Table &table)
+{
+    QString said;
+    const auto refused = [&said](const QString &message) { said = message; };
+    const QMetaObject::Connection written = QObject::connect(&table, &Table::writeFinished, refused);
+    const QMetaObject::Connection opened = QObject::connect(&table, &Table::openFailed, refused);
+    if (!QTest::qWaitFor([&table] { return !table.isOpening() && !table.isBusy(); }, 30000))
+        said = QStringLiteral("no answer");
+    QObject::disconnect(written);
+    QObject::disconnect(opened);
+    return said;
+}
+
 const QString kSqlite = QStringLiteral("sqlite");
 const QString kPostgres = QStringLiteral("postgresql");
 
@@ -359,6 +374,7 @@ void TestTableEngine::tableWrites()
         table.setEngine(
             std::make_unique<PostgresEngine>(QStringLiteral("host=%1 user=kiosk dbname=%2").arg(m_pgHost, m_database)));
     table.open();
+    QCOMPARE(answerOf(table), QString());
     QVERIFY(table.canModify());
     QCOMPARE(table.recordCount(), 2);
     const int name = table.findField(QStringLiteral("Название"));
@@ -370,10 +386,12 @@ void TestTableEngine::tableWrites()
     table.setText(name, QStringLiteral("Пучок"));
     table.setText(price, QStringLiteral("1800"));
     table.post();
+    QCOMPARE(answerOf(table), QString());
     // A new row: the engine gives its key.
     table.append();
     table.setText(price, QStringLiteral("700"));
     table.post();
+    QCOMPARE(answerOf(table), QString());
     QCOMPARE(table.value(2, table.findField(QStringLiteral("Код"))).toInt(), 3);
     QCOMPARE(sql(QStringLiteral("SELECT \"Код\", \"Название\", \"Цена(тг)\" FROM \"1\" ORDER BY 1;")),
              QStringLiteral("1|Омбре|1200\n2|Пучок|1800\n3||700"));
@@ -383,12 +401,8 @@ void TestTableEngine::tableWrites()
     table.moveTo(0);
     table.edit();
     table.setText(price, QStringLiteral("1250"));
-    QString refusal;
-    try {
-        table.post();
-    } catch (const EDatabaseError &error) {
-        refusal = error.message();
-    }
+    table.post();
+    const QString refusal = answerOf(table);
     QVERIFY2(refusal.startsWith(QStringLiteral("Row cannot be located for updating")), qPrintable(refusal));
     QCOMPARE(sql(QStringLiteral("SELECT \"Цена(тг)\" FROM \"1\" WHERE \"Код\" = 1;")), QStringLiteral("1300"));
     table.cancel();

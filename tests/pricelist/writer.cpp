@@ -10,6 +10,7 @@
 #include "table.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QRandomGenerator>
 
 #include <csignal>
@@ -22,6 +23,24 @@ void say(const QString &line)
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+// Waits for the table's answer to the opening or the write under way; raises a refusal.
+void await(Table &table)
+{
+    QString error;
+    QEventLoop loop;
+    const auto refused = [&](const QString &message) {
+        error = message;
+        loop.quit();
+    };
+    QObject::connect(&table, &Table::opened, &loop, &QEventLoop::quit);
+    QObject::connect(&table, &Table::openFailed, &loop, refused);
+    QObject::connect(&table, &Table::writeFinished, &loop, refused);
+    if (table.isOpening() || table.isBusy())
+        loop.exec();
+    if (!error.isEmpty())
+        throw EDatabaseError(error);
 }
 
 } // namespace
@@ -41,6 +60,7 @@ int main(int argc, char **argv)
         table.setEngine(std::make_unique<SqliteEngine>(QString::fromLocal8Bit(argv[1])));
         table.setTableName(QStringLiteral("1"));
         table.open();
+        await(table);
         const int service = table.findField(QStringLiteral("Услуга"));
         const int name = table.findField(QStringLiteral("Название"));
         const int price = table.findField(QStringLiteral("Цена(тг)"));
@@ -66,6 +86,7 @@ int main(int argc, char **argv)
                     say(QStringLiteral("will delete 0 %1").arg(target));
                     table.remove();
                 }
+                await(table);
             } else {
                 const QString added = QStringLiteral("run %1 row %2").arg(run).arg(i);
                 say(QStringLiteral("will insert %1 %2").arg(value).arg(added));
@@ -74,6 +95,7 @@ int main(int argc, char **argv)
                 table.setText(name, added);
                 table.setText(price, QString::number(value));
                 table.post();
+                await(table);
             }
             if (i + 1 == stopAfter)
                 std::raise(SIGSTOP);
