@@ -510,7 +510,14 @@ void TestAccessibility::everyServiceReadsAsItsNameAndPrice()
             QCOMPARE(QSet<QString>(services.begin(), services.end()).size(), services.size());
         }
     }
-    QCOMPARE(options, 39);
+    // Every price option that the detail screens' definitions hold.
+    const QStringList details{QStringLiteral("Form3"), QStringLiteral("Form5"), QStringLiteral("Form7"),
+                              QStringLiteral("Form9")};
+    int defined = 0;
+    for (const QString &control : controlsOfDefinitions({QStringLiteral("RadioOption")}))
+        defined += details.contains(control.section(u'/', 0, 0)) ? 1 : 0;
+    QVERIFY(defined > 0);
+    QCOMPARE(options, defined);
 }
 
 // The names are for screen readers only: no tool tip, status tip or "What's this" text, which
