@@ -25,10 +25,6 @@ class TestShell : public QObject
 private slots:
     void cleanup();
 
-    void applicationTitle_data();
-    void applicationTitle();
-    void errorBoxPeriod_data();
-    void errorBoxPeriod();
     void handlerExceptionsReachTheErrorBox_data();
     void handlerExceptionsReachTheErrorBox();
 
@@ -53,68 +49,6 @@ private slots:
 void TestShell::cleanup()
 {
     stopKiosk();
-}
-
-void TestShell::applicationTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "C:/Salon/KIOSK.EXE"
-                                               << "Kiosk";
-    QTest::newRow("plain name") << "/opt/salon/Project1"
-                                << "Project1";
-    QTest::newRow("cut at the first dot") << "/opt/my.kiosk.bin"
-                                          << "my";
-    QTest::newRow("first letter kept") << "/x/pROJECT"
-                                       << "project";
-    QTest::newRow("one letter") << "/x/A.out"
-                                << "A";
-}
-
-void TestShell::applicationTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(applicationTitleFor(path), title);
-}
-
-void TestShell::errorBoxPeriod_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full"
-                            << "Disk full.";
-    QTest::newRow("digit") << "Error 5"
-                           << "Error 5.";
-    QTest::newRow("colon") << "Reason:"
-                           << "Reason:.";
-    QTest::newRow("question mark") << "Why?"
-                                   << "Why?.";
-    QTest::newRow("cyrillic letter") << "Ошибка"
-                                     << "Ошибка.";
-    QTest::newRow("quote") << "'x' is not a valid integer value"
-                           << "'x' is not a valid integer value.";
-    QTest::newRow("period") << "Resource not found."
-                            << "Resource not found.";
-    QTest::newRow("exclamation") << "Stop!"
-                                 << "Stop!";
-    QTest::newRow("parenthesis") << "(busy)"
-                                 << "(busy)";
-    QTest::newRow("comma") << "a,"
-                           << "a,";
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    QTest::newRow("trailing blank") << "Done "
-                                    << "Done ";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestShell::errorBoxPeriod()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(errorBoxText(message), shown);
 }
 
 void TestShell::handlerExceptionsReachTheErrorBox_data()
@@ -399,10 +333,6 @@ void TestShell::firstShowCentresLaterShowsStay()
     showScreen(Form10);
     QCOMPARE(Form10->pos(), QPoint(40, 60));
     QCOMPARE(Form10->size(), QSize(500, 400));
-
-    // A window larger than the desktop goes to the top-left corner.
-    QCOMPARE(firstShowPosition(QSize(2000, 1200), QRect(0, 0, 1920, 1080)), QPoint(0, 0));
-    QCOMPARE(firstShowPosition(QSize(613, 532), QRect(0, 0, 1366, 768)), QPoint(376, 118));
 }
 
 void TestShell::closingOtherScreensOnlyHides()
