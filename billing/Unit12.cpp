@@ -86,7 +86,7 @@ void TForm12::btn1Click()
     PrintDialog1.installEventFilter(&wholeText);
     if (PrintDialog1.exec() != QDialog::Accepted)
         return;
-    if (Printer().printerState() == QPrinter::Active)
+    if (printingInProgress())
         refuseWhilePrinting(*choice);
     choosePrinter(std::move(choice));
     PrintLines(displayedLines(ui->mmo1));

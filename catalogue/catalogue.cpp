@@ -56,13 +56,24 @@ qint32 &priceHolder(Category category)
     return detailScreen(category)->priceHolder();
 }
 
+namespace {
+
+// Makes a screen and sets its reference, which the screen's destruction sets back to null.
+template <typename T> Form *makeScreen(T *&reference)
+{
+    reference = new T;
+    QObject::connect(reference, &QObject::destroyed, [&reference] { reference = nullptr; });
+    return reference;
+}
+
+} // namespace
+
 const QList<ScreenMaker> &catalogueScreenMakers()
 {
     static const QList<ScreenMaker> makers = {
-        [] { return static_cast<Form *>(Form2 = new TForm2); }, [] { return static_cast<Form *>(Form3 = new TForm3); },
-        [] { return static_cast<Form *>(Form4 = new TForm4); }, [] { return static_cast<Form *>(Form5 = new TForm5); },
-        [] { return static_cast<Form *>(Form6 = new TForm6); }, [] { return static_cast<Form *>(Form7 = new TForm7); },
-        [] { return static_cast<Form *>(Form8 = new TForm8); }, [] { return static_cast<Form *>(Form9 = new TForm9); },
+        [] { return makeScreen(Form2); }, [] { return makeScreen(Form3); }, [] { return makeScreen(Form4); },
+        [] { return makeScreen(Form5); }, [] { return makeScreen(Form6); }, [] { return makeScreen(Form7); },
+        [] { return makeScreen(Form8); }, [] { return makeScreen(Form9); },
     };
     return makers;
 }

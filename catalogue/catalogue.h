@@ -36,6 +36,6 @@ DetailScreen *detailScreen(Category category);
 
 // The screens of the catalogue in the registry's order, each category's chooser and then
 // its detail screen (Form2 … Form9): each function makes its screen, sets its reference
-// (Form2 …) and returns it.
+// (Form2 …), which the screen's destruction sets back to null, and returns it.
 using ScreenMaker = Form *(*)();
 const QList<ScreenMaker> &catalogueScreenMakers();

@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cstring>
 
 KioskApplication::KioskApplication(int &argc, char **argv, SalonFonts fonts) : QApplication(argc, argv)
 {
@@ -34,4 +38,18 @@ void registerSalonFonts()
         if (QFile::exists(path))
             QFontDatabase::addApplicationFont(path);
     }
+}
+
+void showLauncherMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("ЛАВЕНТИРА"), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("launcherMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowIcon(QIcon::fromTheme(QStringLiteral("laventira")));
+    box.exec();
+}
+
+bool isLauncherMessage(int argc, char **argv)
+{
+    return argc == 3 && std::strcmp(argv[1], launcherMessageSwitch) == 0;
 }

@@ -7,7 +7,11 @@
 #include <QPainter>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -37,6 +41,26 @@ protected:
     }
 };
 
+// The X server fills the backdrop with the salon's colour itself, from its first showing on:
+// a window that Qt makes keeps whatever lay beneath it until the program has painted it,
+// and beneath it lies the desktop.
+void fillByServer(QWindow *window, const QColor &colour)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    // A pixel is its red, green and blue bytes only in a window of true colour.
+    const bool trueColour = geometry && geometry->depth >= 24;
+    std::free(geometry);
+    if (!trueColour)
+        return;
+    const uint32_t pixel = colour.rgb() & 0xFFFFFF;
+    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
+}
+
 bool fullScreen = false;
 std::unique_ptr<Backdrop> backdrop;
 
@@ -52,6 +76,8 @@ void beginKioskDisplay(const QString &settingsFile)
     if (!fullScreen)
         return;
     backdrop = std::make_unique<Backdrop>();
+    backdrop->create();
+    fillByServer(backdrop.get(), salonColour());
     backdrop->show();
 }
 

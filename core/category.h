@@ -38,7 +38,8 @@ struct CategoryInfo {
 };
 
 // Every category, in the order of the enumeration.
-const std::array<CategoryInfo, 4> &categories();
+using CategoryTable = std::array<CategoryInfo, 4>;
+const CategoryTable &categories();
 const CategoryInfo &categoryInfo(Category category);
 
 // A screen that takes the categories' amounts: the bill, to which a detail screen's back

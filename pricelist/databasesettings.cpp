@@ -70,8 +70,17 @@ QString knownEngines()
     return names.join(QStringLiteral(", "));
 }
 
-const QString kNoPassword = QStringLiteral(
-    "a password does not belong in the settings file. Keep it in ~/.pgpass, or in the file that PGPASSFILE names");
+// Why a password is refused, and where the engines that need one take it from instead.
+QString noPassword()
+{
+    QStringList places;
+    for (const EngineKind &kind : engineKinds()) {
+        if (kind.passwordPlace)
+            places << QString::fromUtf8(kind.passwordPlace);
+    }
+    const QString reason = QStringLiteral("a password does not belong in the settings file");
+    return places.isEmpty() ? reason : reason + QStringLiteral(". Keep it in ") + places.join(QStringLiteral("; or "));
+}
 
 } // namespace
 
@@ -105,7 +114,7 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     const QStringList keys = ini.allKeys();
     for (const QString &key : keys) {
         if (key.section(QLatin1Char('/'), -1).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            return refused(fileName, lines.ofKey.value(key), kNoPassword);
+            return refused(fileName, lines.ofKey.value(key), noPassword());
     }
     const QVariant value = ini.value(kConnectionKey);
     const int connectionLine = lines.ofKey.value(kConnectionKey);
@@ -115,7 +124,7 @@ DatabaseSettings readDatabaseSettings(const QString &fileName)
     // Only the engine that reads the string knows all the ways it can hold a password; for
     // any other, the mention of one is enough.
     if (!connection.isEmpty() && (kind ? kind->holdsPassword : mentionsPassword)(connection))
-        return refused(fileName, connectionLine, kNoPassword);
+        return refused(fileName, connectionLine, noPassword());
     if (list)
         return refused(fileName, connectionLine,
                        QStringLiteral("a connection string holding a comma must be written in double quotes"));

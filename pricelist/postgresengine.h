@@ -36,6 +36,8 @@ public:
     // Whether a kiosk can reach a server with that connection string (the settings file's
     // check): libpq must be there and read the string.
     static EngineKind::Check checkConnection(const QString &connection, QString *reason);
+    // Where libpq reads a password from itself.
+    static constexpr const char *kPasswordPlace = "~/.pgpass, or in the file that PGPASSFILE names";
 
 private:
     QString m_options;                             // the connection string as the driver takes it

@@ -47,8 +47,9 @@ std::unique_ptr<TableEngine> makePostgres(const QString &connection)
 const QVector<EngineKind> &engineKinds()
 {
     static const QVector<EngineKind> kinds = {
-        {"sqlite", false, mentionsPassword, takesAnyConnection, makeSqlite},
-        {"postgresql", true, connectionHoldsPassword, PostgresEngine::checkConnection, makePostgres},
+        {"sqlite", false, nullptr, mentionsPassword, takesAnyConnection, makeSqlite},
+        {"postgresql", true, PostgresEngine::kPasswordPlace, connectionHoldsPassword, PostgresEngine::checkConnection,
+         makePostgres},
     };
     return kinds;
 }

@@ -83,6 +83,9 @@ struct EngineKind {
     const char *name;
     // Whether the engine takes a connection string; one that takes none ignores it.
     bool usesConnection;
+    // Where the engine takes a password from, for a message that refuses one elsewhere; null
+    // for an engine that needs none.
+    const char *passwordPlace;
     // Whether the connection string holds a password, or may hold one.
     bool (*holdsPassword)(const QString &connection);
     // Whether the engine can be reached with that connection string; the reason where not.

@@ -20,6 +20,8 @@ packages=(
     xvfb xauth libxcb1-dev libxcb-shape0-dev cups cups-client cups-daemon poppler-utils
     # tests: a session bus with the accessibility bus on it, as a screen reader has them
     dbus-daemon dbus-bin at-spi2-core
+    # tests: asking the running kiosk over AT-SPI, as a screen reader does
+    python3-pyatspi
     # tests: a window manager that frames the windows, for the placement test under one
     openbox
     # the Debian package: its dependencies from the linked libraries, and its validators

@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' HUP INT TERM
 
-dbus-daemon --session --address="unix:path=$tmp/bus" --nofork --print-address=3 3>"$tmp/address" &
+dbus-daemon --session --address="unix:path=$tmp/bus" --nofork --print-address=3 3>"$tmp/address" 2>"$tmp/bus.log" &
 daemon=$!
 for _ in $(seq 1 200); do
     [ -s "$tmp/address" ] && break
@@ -25,6 +25,10 @@ if [ ! -s "$tmp/address" ]; then
     echo "the session bus did not start" >&2
     exit 1
 fi
+# The accessibility bus's socket goes into a runtime folder of this run's own, so that runs
+# side by side never share (or remove) each other's.
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$tmp/address")
 unset AT_SPI_BUS_ADDRESS
@@ -34,7 +38,9 @@ unset AT_SPI_BUS_ADDRESS
 launcher=$!
 ready=no
 for _ in $(seq 1 200); do
-    if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; then
+    # Asked without starting it: the bus would start a launcher of its own, not switched on.
+    if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"; then
         ready=yes
         break
     fi

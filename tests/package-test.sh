@@ -132,8 +132,12 @@ grep -v 'running with root privileges' "$tmp/lintian.log" | sed 's/^/lintian: /'
 root=$tmp/root
 dpkg -x "$deb" "$root"
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-check "a file of the package names the build or the source folder: $(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")" \
-    test -z "$(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")"
+# A build with the sanitizers (KIOSK_SANITIZE) writes the source files' names into the
+# program for its reports: that build is not for salons, and this check is left out there.
+if [ "${KIOSK_SANITIZED:-}" != 1 ]; then
+    check "a file of the package names the build or the source folder: $(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")" \
+        test -z "$(grep -rlF -e "$(readlink -f "$build")" -e "$source_dir" "$root")"
+fi
 check "desktop-file-validate rejected the menu entry" \
     desktop-file-validate "$root/usr/share/applications/kz.laventira.kiosk.desktop"
 check "appstreamcli rejected the metainfo" \

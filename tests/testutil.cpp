@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
+#include <QXmlStreamReader>
 
 WorkDir::WorkDir(int files) : m_previous(QDir::currentPath())
 {
@@ -57,24 +59,6 @@ void stopKiosk()
     destroyScreens();
 }
 
-const QStringList &workedExampleReceipt()
-{
-    static const QStringList lines{
-        QString(48, u'-'),
-        QStringLiteral("        Салон красоты \"ЛАВЕНТИРА\""),
-        QString(48, u'-'),
-        QStringLiteral("Прическа"),
-        QStringLiteral("Цена: 1900тг"),
-        QStringLiteral("      "),
-        QStringLiteral("Массаж"),
-        QStringLiteral("Цена: 2000тг"),
-        QStringLiteral("      "),
-        QString(44, u'-'),
-        QStringLiteral("К оплате:       3900 тенге"),
-    };
-    return lines;
-}
-
 QString receiptText(const QStringList &lines)
 {
     return lines.join(u'\n') + u'\n';
@@ -106,4 +90,31 @@ QString describeLook(const QFont &font, const QColor &colour)
 QString lookOf(const QWidget *widget, QPalette::ColorRole role)
 {
     return describeLook(widget->font(), widget->palette().color(QPalette::Active, role));
+}
+
+QStringList controlsOfDefinitions(const QStringList &classes)
+{
+    QStringList controls;
+    for (const char *folder : {"shell", "catalogue", "billing", "pricelist"}) {
+        QDirIterator files(QStringLiteral(KIOSK_SOURCE_DIR "/") + QLatin1String(folder), {QStringLiteral("*.ui")});
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (!file.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s", qPrintable(file.fileName()));
+            QXmlStreamReader xml(&file);
+            QString screen;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("widget"))
+                    continue;
+                const QString name = xml.attributes().value(QLatin1String("name")).toString();
+                if (screen.isEmpty())
+                    screen = name;
+                else if (classes.contains(xml.attributes().value(QLatin1String("class"))))
+                    controls << screen + u'/' + name;
+            }
+            if (xml.hasError())
+                qFatal("%s: %s", qPrintable(file.fileName()), qPrintable(xml.errorString()));
+        }
+    }
+    return controls;
 }

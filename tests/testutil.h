@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "coreutil.h"
+#include "receiptexample.h"
 
 #include <QColor>
 #include <QFont>
@@ -49,8 +50,6 @@ private:
     WorkDir m_dir;
 };
 
-// The receipt of the usual example: hairstyle "1900" and massage "2000", total 3900.
-const QStringList &workedExampleReceipt();
 // The text the bill screen puts into the receipt box for these lines.
 QString receiptText(const QStringList &lines);
 
@@ -58,6 +57,11 @@ QString receiptText(const QStringList &lines);
 Form *screenNamed(const QString &name);
 // The screen FormN by its number, from the screen registry; null when it does not exist.
 Form *screenNo(int n);
+
+// The controls of these classes that the product's screen definitions hold (the .ui files of
+// its folders, read as they are written), as "Form3/rb9"; a count a new service or picture
+// changes is taken from here, not written into a test.
+QStringList controlsOfDefinitions(const QStringList &classes);
 
 // How a text looks, as one string: font family, character height in pixels, bold, italic
 // and colour ("Times New Roman 21px bold #000080").

@@ -1,12 +1,11 @@
-// The bill screen: its layout, the integer conversion of the amounts, "Считать" with its
-// errors and exact totals, the keyboard, and the way back to the main menu.
+// The bill screen: its layout, "Считать" with its errors and exact totals, the keyboard,
+// and the way back to the main menu.
 #include "testutil.h"
 
 #include "Unit1.h"
 #include "Unit10.h"
 #include "data/bill/gifwriter.h"
 #include "errors.h"
-#include "strtoint.h"
 #include "widgets.h"
 
 #include <QFile>
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <limits>
 #include <memory>
 
 namespace {
@@ -48,9 +46,6 @@ private slots:
     void init();
     void cleanup();
 
-    void integerConversion_data();
-    void integerConversion();
-
     void screenAsDesigned_data();
     void screenAsDesigned();
     void totalOnSchitat_data();
@@ -64,12 +59,10 @@ private:
     std::unique_ptr<DialogAnswerer> m_answerer;
 };
 
-// Every test starts from a fresh start-up with the bill screen on view; the conversion's
-// table needs no screen.
+// Every test starts from a fresh start-up with the bill screen on view. The integer
+// conversion's table is in tst_core_functions, without a window.
 void TestBill::init()
 {
-    if (QTest::currentTestFunction() == QLatin1String("integerConversion"))
-        return;
     m_dir = std::make_unique<WorkDir>();
     // The salon's own picture when it is there, a drawn one otherwise.
     if (!QFile::exists(m_dir->file(QStringLiteral("1.gif")))) {
@@ -96,91 +89,6 @@ void TestBill::cleanup()
     stopKiosk();
     m_answerer.reset();
     m_dir.reset();
-}
-
-void TestBill::integerConversion_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("converts");
-    QTest::addColumn<qint64>("value");
-
-    const qint64 max = std::numeric_limits<qint32>::max();
-    const qint64 min = std::numeric_limits<qint32>::min();
-    auto ok = [](const char *row, const QString &text, qint64 value) { QTest::newRow(row) << text << true << value; };
-    auto fails = [](const char *row, const QString &text) { QTest::newRow(row) << text << false << qint64(0); };
-
-    ok("zero", "0", 0);
-    ok("digits", "1900", 1900);
-    ok("leading spaces", "  700", 700);
-    ok("leading zeros", "000700", 700);
-    ok("plus sign", "+500", 500);
-    ok("minus sign", "-500", -500);
-    ok("spaces then sign", "   -42", -42);
-    ok("minus zero", "-0", 0);
-    ok("decimal maximum", "2147483647", max);
-    ok("decimal minimum", "-2147483648", min);
-    ok("maximum with leading zeros", "0002147483647", max);
-    ok("dollar hex, upper case", "$FF", 255);
-    ok("dollar hex, lower case", "$ff", 255);
-    ok("x hex", "x1F", 31);
-    ok("X hex", "X1f", 31);
-    ok("0x hex", "0x10", 16);
-    ok("0X hex", "0X7d0", 2000);
-    ok("negative hex", "-$10", -16);
-    ok("spaces before hex", "  $A", 10);
-    ok("hex maximum positive", "$7FFFFFFF", max);
-    ok("hex top bit is the minimum", "$80000000", min);
-    ok("hex all 32 bits is minus one", "$FFFFFFFF", -1);
-    ok("hex with leading zeros", "0x000000FF", 255);
-
-    fails("empty", "");
-    fails("only spaces", "   ");
-    fails("trailing space", "700 ");
-    fails("leading tab", "\t700");
-    fails("space after sign", "- 500");
-    fails("two signs", "+-5");
-    fails("sign alone", "-");
-    fails("letters", "abc");
-    fails("digits then letter", "12a");
-    fails("decimal point", "1.5");
-    fails("decimal comma", "1,5");
-    fails("thousands separator", "1,000");
-    fails("space separator", "1 000");
-    fails("exponent", "7e3");
-    fails("hex digits without prefix", "FF");
-    fails("prefix alone, dollar", "$");
-    fails("prefix alone, 0x", "0x");
-    fails("sign after prefix", "$-1");
-    fails("not a hex digit", "$G");
-    fails("decimal one over the maximum", "2147483648");
-    fails("decimal one under the minimum", "-2147483649");
-    fails("far too long", "99999999999999999999");
-    fails("hex over 32 bits", "$100000000");
-    fails("hex over 32 bits with zeros kept", "0x0100000000");
-    fails("arabic-indic digit", QString::fromUtf8("\u0663"));
-    fails("full-width digit", QString::fromUtf8("\uFF17"));
-    fails("currency after digits", "700тг");
-}
-
-void TestBill::integerConversion()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, converts);
-    QFETCH(qint64, value);
-
-    const std::optional<qint32> got = tryStrToInt(text);
-    QCOMPARE(got.has_value(), converts);
-    if (converts) {
-        QCOMPARE(qint64(*got), value);
-        QCOMPARE(qint64(StrToInt(text)), value);
-        return;
-    }
-    try {
-        StrToInt(text);
-        QFAIL("StrToInt converted it");
-    } catch (const EConvertError &e) {
-        QCOMPARE(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
 }
 
 void TestBill::screenAsDesigned_data()

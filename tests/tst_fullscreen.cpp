@@ -10,10 +10,12 @@
 #include "form.h"
 #include "navigation.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -138,6 +140,7 @@ private slots:
     void desktopNeverOnView();
     void screensFramelessAtTheCentre();
     void backdropStaysBeneath();
+    void desktopHiddenFromTheFirstShowing();
 };
 
 void TestFullScreen::initTestCase()
@@ -321,6 +324,31 @@ void TestFullScreen::backdropStaysBeneath()
     QTRY_VERIFY(handled());
     QVERIFY2(drawnOnDisplay(Form1), "the backdrop came over the main menu");
     QCOMPARE(pixelsOf(display(), kDesktop), 0);
+}
+
+// The backdrop hides the desktop as soon as it is on view, before the program has drawn
+// anything in it: the display is read while the program's event loop stands still.
+void TestFullScreen::desktopHiddenFromTheFirstShowing()
+{
+    WorkDir dir;
+    dir.write(QStringLiteral("kiosk.ini"), "[kiosk]\nfullscreen = true\n");
+    beginKioskDisplay(QStringLiteral("kiosk.ini"));
+    QWindow *backdrop = backdropWindow();
+    QVERIFY(backdrop);
+    const auto viewable = [backdrop] {
+        const Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+            connection(), xcb_get_window_attributes(connection(), xcb_window_t(backdrop->winId())), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!viewable() && clock.elapsed() < 10000)
+        QThread::msleep(2);
+    QVERIFY2(viewable(), "the window manager did not put the backdrop on view");
+    const QImage seen = display();
+    QCOMPARE(pixelsOf(seen, kDesktop), 0);
+    QCOMPARE(pixelsOf(seen, salonColour().rgb()), qsizetype(1920) * 1080);
+    endKioskDisplay();
 }
 
 KIOSK_TEST_MAIN(TestFullScreen)

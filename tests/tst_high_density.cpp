@@ -10,6 +10,7 @@
 #include "startup.h"
 
 #include <QImageReader>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -65,9 +66,20 @@ void TestHighDensity::cleanup()
     m_answerer.reset();
 }
 
+// The main menu as the display shows it: twice its size in the display's pixels, and its
+// picture's own device pixels one to one (its top-left corner, where the salon's name does
+// not reach), not a picture of normal density enlarged.
 void TestHighDensity::ratioIsTwo()
 {
-    QCOMPARE(Form1->devicePixelRatioF(), 2.0);
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QImage shown = Form1->screen()->grabWindow(Form1->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), Form1->size() * 2);
+    auto *img1 = control<Picture>(Form1, "img1");
+    QTRY_VERIFY_WITH_TIMEOUT(img1->isDecoded(), 10000);
+    const QImage own = img1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(own.size(), img1->drawnSize() * 2);
+    const QRect corner(img1->mapTo(Form1, QPoint(0, 0)) * 2, QSize(32, 32));
+    QCOMPARE(shown.copy(corner), own.copy(QRect(QPoint(0, 0), corner.size())));
 }
 
 // Each picture, once shown: a pixmap of the drawn size times two in device pixels, marked
@@ -103,7 +115,8 @@ void TestHighDensity::everyPictureAtDeviceSize()
             ++checked;
         }
     }
-    QCOMPARE(checked, 48);
+    // Every picture the screen definitions hold (a ClickableImage is a Picture too).
+    QCOMPARE(checked, controlsOfDefinitions({QStringLiteral("Picture"), QStringLiteral("ClickableImage")}).size());
 }
 
 // Positions and sizes are the designed ones, in the screen's own (device-independent) pixels.

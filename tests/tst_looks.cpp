@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace {
@@ -171,8 +172,15 @@ void TestLooks::italicNamesShown()
 
 void TestLooks::oneButtonFace()
 {
-    const QColor face = clBtnFace();
-    QCOMPARE(face, QApplication::palette().color(QPalette::Active, QPalette::Button));
+    // The face the toolkit paints a screen's own push buttons with ("Считать" on the bill):
+    // clBtnFace is the colour of the buttons beside it, and the same on every screen.
+    const QColor face = control<QPushButton>(Form10, "btn2")->palette().color(QPalette::Active, QPalette::Button);
+    QCOMPARE(clBtnFace(), face);
+    for (const char *screen : {"Form2", "Form4", "Form6", "Form8"})
+        QCOMPARE(control<QPushButton>(screenNamed(QLatin1String(screen)), "btn1")
+                     ->palette()
+                     .color(QPalette::Active, QPalette::Button),
+                 face);
     QStringList other;
     const auto expect = [&](const QString &where, const QColor &shown) {
         if (shown != face)

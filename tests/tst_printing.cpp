@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QXmlStreamReader>
@@ -351,6 +352,33 @@ private:
     int m_saved;
 };
 
+// While this object lives, the program's jobs wait in their hand-over to the print queue
+// (tests/cups/held-lp, found first as lp) until release().
+class HeldHandOver
+{
+public:
+    HeldHandOver() : m_path(qgetenv("PATH"))
+    {
+        QFile::link(QStringLiteral(KIOSK_SOURCE_DIR "/tests/cups/held-lp"), m_folder.filePath(QStringLiteral("lp")));
+        qputenv("PATH", QFile::encodeName(m_folder.path()) + ':' + m_path);
+        qputenv("KIOSK_LP_GATE", QFile::encodeName(m_folder.filePath(QStringLiteral("gate"))));
+    }
+    ~HeldHandOver()
+    {
+        release();
+        qputenv("PATH", m_path);
+    }
+    void release()
+    {
+        QFile gate(m_folder.filePath(QStringLiteral("gate")));
+        gate.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_path;
+};
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -375,6 +403,7 @@ private slots:
     void spoolFolderFull();
     void secondPrintWhileHandingOver();
     void logsEveryJob();
+    void queueThatDoesNotTakeTheJob();
     void receiptOnRealPrinterMetrics();
 
 private:
@@ -822,18 +851,24 @@ void TestPrinting::secondPrintWhileHandingOver()
     const QStringList lines = numberedLines(250);
     showReceipt(receiptText(lines));
     const CapturedPrintLog log;
+    HeldHandOver held;
     DialogAnswerer answers;
     answers.pressButton(QStringLiteral("&Yes"));
-    answers.act([this](QWidget *dialog) {
-        // As soon as the first page is handed over, the user asks again.
-        QTimer::singleShot(0, Form12, [this] { clickPrint(); });
-        printOn(QStringLiteral("capture"), 1)(dialog);
-    });
+    answers.act(printOn(QStringLiteral("capture"), 1));
+    clickPrint();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // While the print queue has not taken the job, the screen goes on: the user asks again,
+    // gets the question and the dialog, and OK is refused.
+    QVERIFY(printingInProgress());
     answers.pressButton(QStringLiteral("&Yes"));
     answers.act(printOn(QStringLiteral("capture2"), 1));
     clickPrint();
-    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QTRY_COMPARE(answers.seen().size(), 5);
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_jobs.jobs().isEmpty());
+    held.release();
+    QTRY_COMPARE_WITH_TIMEOUT(m_jobs.jobs().size(), 1, 20000);
+    QTRY_VERIFY(!printingInProgress());
 
     // The second request got its question and its dialog; OK was refused.
     QCOMPARE(answers.seen().size(), 5);
@@ -852,9 +887,39 @@ void TestPrinting::secondPrintWhileHandingOver()
     QCOMPARE(rowTexts(printed), lines);
     QCOMPARE(Printer().printerName(), QStringLiteral("capture"));
     // The log has both jobs: the refused one while the first was being handed over.
-    QCOMPARE(log.lines(), (QStringList{"laventira: print: printer capture2, copies 1: refused, Printing in progress",
-                                       "laventira: print: printer capture, copies 1, 3 pages of 210 x 297 mm: "
-                                       "handed to the print queue"}));
+    QCOMPARE(log.lines().size(), 2);
+    QCOMPARE(log.lines().at(0), "laventira: print: printer capture2, copies 1: refused, Printing in progress");
+    QVERIFY2(QRegularExpression("^laventira: print: printer capture, copies 1, 3 pages of 210 x 297 mm: "
+                                "handed to the print queue as capture-[0-9]+$")
+                 .match(log.lines().at(1))
+                 .hasMatch(),
+             qPrintable(log.lines().at(1)));
+}
+
+void TestPrinting::queueThatDoesNotTakeTheJob()
+{
+    // A print queue that has not taken the job by the deadline: the job fails as a printer's
+    // failure does, and the screen was never held up.
+    const CapturedPrintLog log;
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogAnswerer answers;
+    {
+        HeldHandOver held;
+        setHandOverDeadline(500);
+        answers.pressButton(QStringLiteral("&Yes"));
+        answers.act(printOn(QStringLiteral("capture"), 1));
+        clickPrint();
+        QVERIFY(printingInProgress());
+        QTRY_COMPARE(answers.seen().size(), 3);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        setHandOverDeadline(30000);
+    }
+    QCOMPARE(describeDialog(answers.seen().at(2)), errorPrintingText());
+    QVERIFY(!printingInProgress());
+    QCOMPARE(log.lines(),
+             QStringList{"laventira: print: printer capture, copies 1, 1 page of 210 x 297 mm: not printed, "
+                         "the print queue did not take it within 0.5 s (Error Printing text.)"});
+    printsAgain(answers);
 }
 
 void TestPrinting::logsEveryJob()
@@ -876,11 +941,14 @@ void TestPrinting::logsEveryJob()
         QTRY_VERIFY(!QApplication::activeModalWidget());
     }
     QCOMPARE(describeDialog(answers.seen().at(4)), errorPrintingText());
-    QCOMPARE(
-        log.lines(),
-        (QStringList{"laventira: print: printer capture2, copies 2, 1 page of 210 x 297 mm: handed to the print queue",
-                     "laventira: print: printer capture, copies 1: not printed, the printer failed (Error "
-                     "Printing text.)"}));
+    QCOMPARE(log.lines().size(), 2);
+    QVERIFY2(QRegularExpression("^laventira: print: printer capture2, copies 2, 1 page of 210 x 297 mm: "
+                                "handed to the print queue as capture2-[0-9]+$")
+                 .match(log.lines().at(0))
+                 .hasMatch(),
+             qPrintable(log.lines().at(0)));
+    QCOMPARE(log.lines().at(1), "laventira: print: printer capture, copies 1: not printed, the job could not be "
+                                "written (Error Printing text.)");
     QCOMPARE(m_jobs.jobs().size(), 1);
 }
 

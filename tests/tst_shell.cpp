@@ -14,8 +14,10 @@
 #include "startup.h"
 #include "widgets.h"
 
-#include <QPushButton>
 #include <QScreen>
+
+#include <functional>
+#include <stdexcept>
 
 class TestShell : public QObject
 {
@@ -23,10 +25,6 @@ class TestShell : public QObject
 private slots:
     void cleanup();
 
-    void applicationTitle_data();
-    void applicationTitle();
-    void errorBoxPeriod_data();
-    void errorBoxPeriod();
     void handlerExceptionsReachTheErrorBox_data();
     void handlerExceptionsReachTheErrorBox();
 
@@ -53,68 +51,6 @@ void TestShell::cleanup()
     stopKiosk();
 }
 
-void TestShell::applicationTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("upper case with extension") << "C:/Salon/KIOSK.EXE"
-                                               << "Kiosk";
-    QTest::newRow("plain name") << "/opt/salon/Project1"
-                                << "Project1";
-    QTest::newRow("cut at the first dot") << "/opt/my.kiosk.bin"
-                                          << "my";
-    QTest::newRow("first letter kept") << "/x/pROJECT"
-                                       << "project";
-    QTest::newRow("one letter") << "/x/A.out"
-                                << "A";
-}
-
-void TestShell::applicationTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(applicationTitleFor(path), title);
-}
-
-void TestShell::errorBoxPeriod_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full"
-                            << "Disk full.";
-    QTest::newRow("digit") << "Error 5"
-                           << "Error 5.";
-    QTest::newRow("colon") << "Reason:"
-                           << "Reason:.";
-    QTest::newRow("question mark") << "Why?"
-                                   << "Why?.";
-    QTest::newRow("cyrillic letter") << "Ошибка"
-                                     << "Ошибка.";
-    QTest::newRow("quote") << "'x' is not a valid integer value"
-                           << "'x' is not a valid integer value.";
-    QTest::newRow("period") << "Resource not found."
-                            << "Resource not found.";
-    QTest::newRow("exclamation") << "Stop!"
-                                 << "Stop!";
-    QTest::newRow("parenthesis") << "(busy)"
-                                 << "(busy)";
-    QTest::newRow("comma") << "a,"
-                           << "a,";
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    QTest::newRow("trailing blank") << "Done "
-                                    << "Done ";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void TestShell::errorBoxPeriod()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(errorBoxText(message), shown);
-}
-
 void TestShell::handlerExceptionsReachTheErrorBox_data()
 {
     QTest::addColumn<int>("kind");
@@ -124,38 +60,58 @@ void TestShell::handlerExceptionsReachTheErrorBox_data()
     QTest::newRow("other thrown value") << 2 << QStringLiteral("Unknown exception.");
 }
 
+namespace {
+
+// An object whose event handler runs without the guard: a failure in it is what reaches the
+// application object's last resort.
+class UnguardedHandler : public QObject
+{
+public:
+    explicit UnguardedHandler(std::function<void()> step) : m_step(std::move(step)) {}
+    int stepsAfter = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_step();
+        ++stepsAfter; // runs unless the failure ends the handler
+        return true;
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
 void TestShell::handlerExceptionsReachTheErrorBox()
 {
     QFETCH(int, kind);
     QFETCH(QString, text);
-    QWidget window;
-    auto *button = new QPushButton(QStringLiteral("go"), &window);
-    int stepsAfter = 0;
-    // The step after the failing one runs unless the failure ends the handler.
-    const std::function<void()> failingStep = [kind] {
+    UnguardedHandler handler([kind] {
         if (kind == 0)
             throw EConvertError(QStringLiteral("'abc' is not a valid integer value"));
         if (kind == 1)
             throw std::runtime_error("out of paper");
         throw 42;
-    };
-    // Connected without the guard: the application object's last resort still reports it.
-    connect(button, &QPushButton::clicked, &window, [&] {
-        failingStep();
-        ++stepsAfter;
     });
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
+    // The event comes from the main loop, as a window system's does, straight to its object:
+    // between the handler and the last resort lie only frames of Qt's that own nothing. (A
+    // failure thrown through a click also unwinds QApplication::notify's own copy of the
+    // mouse event, some 258 bytes that Qt, built without exception support, never gives back:
+    // the reason why every handler of the program runs inside the guard.)
     DialogAnswerer answerer;
-    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QTRY_COMPARE(answerer.seen().size(), 1);
     QCOMPARE(describeDialog(answerer.seen().first()), errorBox(text));
-    QCOMPARE(stepsAfter, 0);
+    QCOMPARE(handler.stepsAfter, 0);
 
-    // The loop goes on: the same button works again.
-    QTest::mouseClick(button, Qt::LeftButton);
+    // The loop goes on: the same handler runs again.
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QTRY_COMPARE(answerer.seen().size(), 2);
+    QCOMPARE(handler.stepsAfter, 0);
 }
 
 void TestShell::startupAnimatesThenCentres()
@@ -377,10 +333,6 @@ void TestShell::firstShowCentresLaterShowsStay()
     showScreen(Form10);
     QCOMPARE(Form10->pos(), QPoint(40, 60));
     QCOMPARE(Form10->size(), QSize(500, 400));
-
-    // A window larger than the desktop goes to the top-left corner.
-    QCOMPARE(firstShowPosition(QSize(2000, 1200), QRect(0, 0, 1920, 1080)), QPoint(0, 0));
-    QCOMPARE(firstShowPosition(QSize(613, 532), QRect(0, 0, 1366, 768)), QPoint(376, 118));
 }
 
 void TestShell::closingOtherScreensOnlyHides()

@@ -20,6 +20,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace {
 
 // Brings the tab page holding the control to the front, if it lies on one.
@@ -55,6 +57,7 @@ class TestTouch : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -69,15 +72,21 @@ private slots:
 
 private:
     void tap(QWidget *control, QPoint at);
-    QPointingDevice *m_touchScreen = nullptr;
+    // The toolkit hands the test the device it makes; the test gives it back.
+    std::unique_ptr<QPointingDevice> m_touchScreen;
     std::unique_ptr<WorkDir> m_dir;
 };
 
 void TestTouch::initTestCase()
 {
-    m_touchScreen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    m_touchScreen.reset(QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen));
     QVERIFY(m_touchScreen);
     QVERIFY(QCoreApplication::testAttribute(Qt::AA_SynthesizeMouseForUnhandledTouchEvents));
+}
+
+void TestTouch::cleanupTestCase()
+{
+    m_touchScreen.reset();
 }
 
 void TestTouch::init()
@@ -98,8 +107,8 @@ void TestTouch::tap(QWidget *control, QPoint at)
 {
     QWidget *window = control->window();
     const QPoint point = control->mapTo(window, at);
-    QTest::touchEvent(window, m_touchScreen).press(0, point, window);
-    QTest::touchEvent(window, m_touchScreen).release(0, point, window);
+    QTest::touchEvent(window, m_touchScreen.get()).press(0, point, window);
+    QTest::touchEvent(window, m_touchScreen.get()).release(0, point, window);
     QApplication::processEvents();
 }
 

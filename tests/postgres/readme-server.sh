@@ -3,7 +3,7 @@
 # every shell command of the section's code blocks runs as it stands there, in order, with
 # only the salon's own values put in (its network and server address become the loopback,
 # port 5432 a free port, PASSWORD the password typed into createuser, the package's script
-# path the source tree's) and the machine's tools in the test's place: "sudo" runs a command
+# a copy of the source tree's) and the machine's tools in the test's place: "sudo" runs a command
 # as the named user against the test's server, "systemctl restart postgresql" restarts it,
 # and "laventira-copy-to-server" is the build's copy command. Between the steps the test
 # checks what each step is there for, as the salon would see it. A change of the README that
@@ -59,7 +59,11 @@ blocks=$(ls "$work/blocks" | grep -c '\.sh$' || true)
 [ -f "$work/blocks/kiosk.ini" ] || fail "the section has no kiosk.ini block"
 
 # ---- a fresh server, as Debian's answers: on its own PC only -------------------------------
-mkdir "$work/home" "$work/bin"
+mkdir -p "$work/home" "$work/bin" "$work/share/laventira"
+# The package's script where the server's administrator can read it (the source tree may lie
+# in a home folder that only its owner enters).
+cp "$source_dir/assets/seed-postgres.sql" "$work/share/laventira/"
+chmod -R a+rX "$work/share"
 [ "$(id -u)" -ne 0 ] || chown postgres: "$work"
 as_owner "$bin/initdb" -D "$work/data" -U postgres --auth-local=trust --auth-host=scram-sha-256 -E UTF8 \
     --locale=C.UTF-8 >"$work/initdb.log" 2>&1 || { cat "$work/initdb.log" >&2; fail "initdb"; }
@@ -121,7 +125,7 @@ run_block() {
     shift
     sed -e 's#192\.168\.1\.0/24#127.0.0.1/32#g' -e 's#192\.168\.1\.10#127.0.0.1#g' -e "s#5432#$port#g" \
         -e "s#'PASSWORD'#'$password'#g" \
-        -e "s#/usr/share/laventira/seed-postgres\.sql#$source_dir/assets/seed-postgres.sql#g" \
+        -e "s#/usr/share/laventira/seed-postgres\.sql#$work/share/laventira/seed-postgres.sql#g" \
         "$work/blocks/$number.sh" >"$work/blocks/$number.run"
     (cd "$work/home" && env -u PGHOST -u PGPORT -u PGUSER -u PGDATABASE -u PGSERVICE -u PGPASSFILE -u PGPASSWORD \
         HOME="$work/home" PATH="$work/bin:$PATH" KIOSK_README_SERVER="$work" KIOSK_README_PORT="$port" \
