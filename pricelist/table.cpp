@@ -1,8 +1,11 @@
 #include "table.h"
 
 #include "errors.h"
+#include "log.h"
 #include "tableengine.h"
 #include "tableworker.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -415,8 +418,50 @@ void Table::sendWrite()
     });
 }
 
+QString logSafe(const QString &message)
+{
+    // A database's message may quote the values it refused; the log keeps the names it quotes
+    // (of a column, a relation, a constraint, a server) and none of the values.
+    static const QRegularExpression quoted(QStringLiteral("(\\b[A-Za-z]+ )?\"[^\"]*\""));
+    static const QStringList names = {QStringLiteral("column "),     QStringLiteral("relation "),
+                                      QStringLiteral("constraint "), QStringLiteral("table "),
+                                      QStringLiteral("at "),         QStringLiteral("socket "),
+                                      QStringLiteral("file "),       QStringLiteral("database ")};
+    QString safe;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = quoted.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        safe += message.mid(from, match.capturedStart() - from);
+        if (names.contains(match.captured(1)))
+            safe += match.captured(0);
+        else
+            safe += match.captured(1) + QStringLiteral("\"…\"");
+        from = match.capturedEnd();
+    }
+    return safe + message.mid(from);
+}
+
+namespace {
+
+QString writeName(const RowWrite &job)
+{
+    switch (job.kind) {
+    case RowWrite::Update:
+        return QStringLiteral("a change of a row");
+    case RowWrite::Insert:
+        return QStringLiteral("a new row");
+    case RowWrite::Delete:
+        break;
+    }
+    return QStringLiteral("a deletion of a row");
+}
+
+} // namespace
+
 void Table::writeAnswered(int request, std::shared_ptr<RowWrite> job)
 {
+    if (!job->serverEvent.isEmpty())
+        logEvent("server", logSafe(job->serverEvent));
     const bool sameEditing = job->session == m_session && isActive();
     if (sameEditing && job->landed) {
         // An earlier attempt had landed: the copy holds the row as the table does.
@@ -447,6 +492,7 @@ void Table::writeAnswered(int request, std::shared_ptr<RowWrite> job)
         storeRow(m_current, job->written);
         endEdit();
     } else {
+        logEvent("pricelist", QStringLiteral("%1 refused: %2").arg(writeName(*job), logSafe(job->error)));
         emit rowChanged(m_current);
     }
     emit busyChanged(false);
@@ -470,6 +516,7 @@ void Table::deadlinePassed()
         ++m_given;
         m_channel->cut();
         m_opening = false;
+        logEvent("server", message);
         emit openFailed(message);
         return;
     }
@@ -479,6 +526,7 @@ void Table::deadlinePassed()
         ++m_given;
         m_channel->cut();
     }
+    logEvent("pricelist", QStringLiteral("%1 refused: %2").arg(writeName(*m_job), message));
     m_job.reset();
     m_jobSent = false;
     emit rowChanged(m_current);

@@ -34,6 +34,9 @@ struct TableField {
     static QString text(const QVariant &value);
 };
 
+// A database's message as the technician's log may hold it: the values it quotes left out.
+QString logSafe(const QString &message);
+
 // The price list's table: read whole when it opens into a copy that the grid works on, with
 // each row the user leaves after a change and each deletion written through to the database
 // at once, one committed transaction each, with the same statements for every engine.

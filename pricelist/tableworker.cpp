@@ -271,6 +271,14 @@ void TableConnection::write(RowWrite &job)
     } catch (const Exception &e) {
         job.error = e.message();
     }
+    // Only a server's connection breaks; it is opened again at the next write.
+    const bool down = m_engine->connectionLost(m_db);
+    if (down != m_down) {
+        m_down = down;
+        job.serverEvent =
+            down ? QStringLiteral("the connection to %1 is lost: %2").arg(m_engine->description(), job.error)
+                 : QStringLiteral("the connection to %1 is back").arg(m_engine->description());
+    }
 }
 
 void TableConnection::writeRow(RowWrite &job)

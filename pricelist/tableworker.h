@@ -65,6 +65,8 @@ struct RowWrite {
     bool done = false;
     QString error;
     Row written; // the row as the database holds it after the write
+    // The connection to the server broke or came back with this job, in words for the log.
+    QString serverEvent;
     // An earlier attempt of this editing turned out to have landed: the copy takes the row as
     // the table holds it, and what was typed since is a change of that row.
     bool landed = false;
@@ -121,6 +123,7 @@ private:
     // may or may not have reached the database (its answer lost with the connection).
     QVariant m_unsureKey;
     int m_unsureSession = -1;
+    bool m_down = false; // the connection to the server is broken
 };
 
 // The thread of a table's connection. Jobs run on it one after another, in the order given.

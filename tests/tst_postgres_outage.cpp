@@ -20,8 +20,12 @@
 #include "widgets.h"
 
 #include <QLineEdit>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -72,6 +76,50 @@ public:
 private:
     int m_socket = -1;
     int m_port = 0;
+};
+
+// What the program writes on its standard error while it lives: the technician's log lines.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        if (!m_file.open())
+            qWarning("no file for standard error");
+        std::fflush(stderr);
+        // Kept from the programs the test starts (a server started again would hold it open).
+        m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~LogCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        // What else was said stays to be read.
+        const QByteArray said = everything();
+        std::fwrite(said.constData(), 1, size_t(said.size()), stderr);
+    }
+    // The log's lines of that area, without "laventira: AREA: ".
+    QStringList lines(const char *area) const
+    {
+        const QString prefix = QStringLiteral("laventira: %1: ").arg(QLatin1String(area));
+        QStringList found;
+        for (const QString &line : QString::fromUtf8(everything()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(prefix))
+                found << line.mid(prefix.size());
+        }
+        return found;
+    }
+    QByteArray everything() const
+    {
+        QFile file(m_file.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
 };
 
 void writeSettings(const WorkDir &dir, const QString &connection)
@@ -126,6 +174,7 @@ void TestPostgresOutage::writeAfterTheServerCameBack()
     dir.write(QStringLiteral("kiosk.ini"), QStringLiteral("[database]\nengine = postgresql\nconnection = \"%1\"\n")
                                                .arg(pgserver::connection(db))
                                                .toUtf8());
+    const LogCapture log;
     DialogAnswerer answerer;
     DBGrid *g = open();
     QVERIFY(g);
@@ -199,6 +248,21 @@ void TestPostgresOutage::writeAfterTheServerCameBack()
     QCOMPARE(g->markOf(row), DBGrid::Mark::None);
     QCOMPARE(pgserver::rows(db), expected);
     QCOMPARE(cell(row, Code), write == QLatin1String("update") ? QStringLiteral("4") : QStringLiteral("40"));
+
+    // The technician's log: each refusal, the connection lost and back; no row's values.
+    const QString what =
+        write == QLatin1String("update") ? QStringLiteral("a change of a row") : QStringLiteral("a new row");
+    const QStringList refused = log.lines("pricelist");
+    QCOMPARE(refused.size(), answerer.seen().size());
+    QCOMPARE(refused.constFirst(),
+             what + QStringLiteral(" refused: terminating connection due to administrator command"));
+    const QString server = QStringLiteral("the connection to the PostgreSQL server %1 is ").arg(pgserver::host());
+    QCOMPARE(log.lines("server"),
+             QStringList({server + QStringLiteral("lost: terminating connection due to administrator command"),
+                          server + QStringLiteral("back")}));
+    const QString said = (log.lines("pricelist") + log.lines("server") + log.lines("error")).join(QLatin1Char('\n'));
+    for (const char *value : {"777", "450", "Новая", "4321", "password"})
+        QVERIFY2(!said.contains(QString::fromUtf8(value)), value);
 }
 
 void TestPostgresOutage::answerOfACommitLost_data()
