@@ -84,9 +84,9 @@ void SpeedButton::paintEvent(QPaintEvent *)
 namespace {
 
 // A clickable picture as a screen reader sees it: a button, named as the picture, that its
-// press action clicks. The click comes after the reader's request has been answered, as with
-// the toolkit's own buttons, so that a handler that opens a box does not keep the reader
-// waiting for its answer.
+// press action clicks where a mouse click would: on view, and not behind an open box. The
+// click comes after the reader's request has been answered, as with the toolkit's own
+// buttons, so that a handler that opens a box does not keep the reader waiting for its answer.
 class AccessibleClickableImage : public QAccessibleWidget
 {
 public:
@@ -95,8 +95,12 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && widget()->isEnabled())
-            QTimer::singleShot(0, static_cast<ClickableImage *>(widget()), &ClickableImage::click);
+        QWidget *image = widget();
+        const QWidget *box = QApplication::activeModalWidget();
+        if (action != pressAction() || !image->isVisible() || !image->isEnabled() ||
+            (box && box != image->window() && !box->isAncestorOf(image)))
+            return;
+        QTimer::singleShot(0, static_cast<ClickableImage *>(image), &ClickableImage::click);
     }
 };
 

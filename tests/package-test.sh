@@ -328,8 +328,13 @@ unset XDG_DATA_HOME
 home=$tmp/home-unit
 mkdir "$home"
 work=$home/.local/share/$package
+# A build with the sanitizers keeps their settings (what they report, and leave alone).
+sanitizers=()
+for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!setting:-}" ] || sanitizers+=("$setting=${!setting}")
+done
 start_kiosk "$tmp/unit.log" env -C / -i "HOME=$home" "USER=$(id -un)" "PATH=/usr/local/bin:/usr/bin:/bin" \
-    "DISPLAY=$DISPLAY"
+    "DISPLAY=$DISPLAY" "${sanitizers[@]}"
 check "under the unit, the working folder was not seeded" seeded "$work"
 start_line="laventira: start: version 1.0.0, working folder $work, price list engine sqlite (tavum.mdb), windows on the desktop"
 check "under the unit, the log does not begin with the start line: $(head -n 3 "$tmp/unit.log")" \

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -278,28 +280,49 @@ void TestAccessibility::picturesArePressedAsButtons()
             QAccessibleActionInterface *actions = iface->actionInterface();
             QVERIFY2(actions, qPrintable(where));
             QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            showScreen(screen);
+            QVERIFY(QTest::qWaitForWindowExposed(screen));
             QSignalSpy clicks(picture, &ClickableImage::clicked);
             actions->doAction(QAccessibleActionInterface::pressAction());
             // The click follows the reader's request, once it has been answered.
             QCOMPARE(clicks.size(), 0);
             QTRY_COMPARE(clicks.size(), 1);
+            hideScreen(screen);
             ++pictures;
         }
     }
     QCOMPARE(pictures, 2);
 }
 
-// The bill's picture "Меню", pressed by a screen reader, returns to the main menu.
+// The bill's picture "Меню", pressed by a screen reader, returns to the main menu; behind an
+// open box, as a mouse click, it does nothing.
 void TestAccessibility::pressingAPictureWorksIt()
 {
     showScreen(Form10);
     QVERIFY(QTest::qWaitForWindowExposed(Form10));
     hideScreen(Form1);
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control<ClickableImage>(Form10, "Image1"));
+    auto *picture = control<ClickableImage>(Form10, "Image1");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(picture);
     QVERIFY(iface && iface->actionInterface());
+
+    QSignalSpy clicks(picture, &ClickableImage::clicked);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("Открыто"), QMessageBox::Ok,
+                    Form10);
+    box.open();
+    QTRY_COMPARE(QApplication::activeModalWidget(), &box);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A click would come from a zero timer, before this one's.
+    bool later = false;
+    QTimer::singleShot(0, this, [&later] { later = true; });
+    QTRY_VERIFY(later);
+    QCOMPARE(clicks.size(), 0);
+    box.accept();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTRY_VERIFY(Form1->isVisible());
     QVERIFY(!Form10->isVisible());
+    QCOMPARE(clicks.size(), 1);
 }
 
 // The price list's indicator column shows only the current row's mark; each of its cells reads

@@ -229,6 +229,7 @@ void TestPrintPaper::printsOnThePrintersPaper_data()
     QTest::addColumn<QSizeF>("paper");      // the printer's default paper, in points
     QTest::addColumn<QMarginsF>("margins"); // its printable area's, in points
     QTest::addColumn<bool>("cutBelowText"); // the job's page ends after the text
+    QTest::addColumn<QString>("media");     // what the print queue was told of the paper
 
     QStringList edited = workedExampleReceipt();
     edited[4] = QStringLiteral("Цена: 1900тг за вечернюю прическу с укладкой и плетением кос");
@@ -238,18 +239,19 @@ void TestPrintPaper::printsOnThePrintersPaper_data()
         QSizeF paper;
         QMarginsF margins;
         bool cut;
+        const char *media;
     } printers[] = {
-        {"roll58", QSizeF(164.41, 841.89), QMarginsF(14.17, 0, 14.17, 0), true},
-        {"roll80", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), true},
-        {"roll80fixed", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), false},
-        {"a4", QSizeF(595.28, 841.89), QMarginsF(18, 36, 18, 36), false},
-        {"letter", QSizeF(612, 792), QMarginsF(18, 36, 18, 36), false},
+        {"roll58", QSizeF(164.41, 841.89), QMarginsF(14.17, 0, 14.17, 0), true, "Custom.164x"},
+        {"roll80", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), true, "Custom.227x"},
+        {"roll80fixed", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), false, "80x297mm"},
+        {"a4", QSizeF(595.28, 841.89), QMarginsF(18, 36, 18, 36), false, "A4"},
+        {"letter", QSizeF(612, 792), QMarginsF(18, 36, 18, 36), false, "Letter"},
     };
     for (const auto &printer : printers) {
-        QTest::addRow("%s, receipt", printer.queue)
-            << printer.queue << workedExampleReceipt() << printer.paper << printer.margins << printer.cut;
+        QTest::addRow("%s, receipt", printer.queue) << printer.queue << workedExampleReceipt() << printer.paper
+                                                    << printer.margins << printer.cut << printer.media;
         QTest::addRow("%s, lines wider than the box", printer.queue)
-            << printer.queue << edited << printer.paper << printer.margins << printer.cut;
+            << printer.queue << edited << printer.paper << printer.margins << printer.cut << printer.media;
     }
 }
 
@@ -263,6 +265,7 @@ void TestPrintPaper::printsOnThePrintersPaper()
     QFETCH(QSizeF, paper);
     QFETCH(QMarginsF, margins);
     QFETCH(bool, cutBelowText);
+    QFETCH(QString, media);
 
     const QString document = print(queue, receiptText(receipt));
     QVERIFY(!document.isEmpty());
@@ -274,6 +277,11 @@ void TestPrintPaper::printsOnThePrintersPaper()
     QVERIFY(!sheet.words.isEmpty());
 
     QVERIFY2(std::abs(sheet.size.width() - paper.width()) < 0.5, qPrintable(QString::number(sheet.size.width())));
+    QFile arguments(document.chopped(4) + QStringLiteral(".txt"));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    const QString options = QString::fromUtf8(arguments.readAll()).section(QStringLiteral("options="), 1);
+    const QString told = options.section(QStringLiteral("media="), 1).section(u' ', 0, 0);
+    QVERIFY2(cutBelowText ? told.startsWith(media) : told == media, qPrintable(told));
     const double lowest = sheet.words.last().bottom;
     if (cutBelowText) {
         QVERIFY2(sheet.size.height() >= lowest && sheet.size.height() < lowest + 12,

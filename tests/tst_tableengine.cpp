@@ -86,6 +86,8 @@ private slots:
     void writtenKey();
     void errorText_data();
     void errorText();
+    void describe_data();
+    void describe();
     void tableWritesEachEngine_data();
     void tableWritesEachEngine();
 
@@ -338,6 +340,78 @@ void TestTableEngine::errorText()
     // severity or the error's code.
     QCOMPARE(got, message);
     QCOMPARE(engine->errorText(query.lastError()), message);
+}
+
+// ---- what a table's columns are, and whether the connection may change it ----------------
+
+void TestTableEngine::describe_data()
+{
+    QTest::addColumn<QString>("fileSql");
+    QTest::addColumn<QString>("serverSql");
+    // Each column as "name:kind", with "!" where the database assigns it.
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QString>("fileIdentity");
+    QTest::addColumn<QString>("serverIdentity");
+    QTest::addColumn<bool>("fileWrites");
+    QTest::addColumn<bool>("serverWrites");
+    const QString typed =
+        QStringLiteral("\"t\" text, \"i\" integer, \"r\" real, \"n\" numeric(10,2), \"v\" varchar(20)");
+    const auto add = [&](const char *name, const QString &file, const QString &server, const QStringList &columns,
+                         const char *fileIdentity, const char *serverIdentity, bool fileWrites, bool serverWrites) {
+        addRow(name, [&](QTestData &row) {
+            row << file << server << columns << QString::fromUtf8(fileIdentity) << QString::fromUtf8(serverIdentity)
+                << fileWrites << serverWrites;
+        });
+    };
+    add("typed columns and a key the database assigns",
+        QStringLiteral("CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, %1);").arg(typed),
+        QStringLiteral("CREATE TABLE \"1\" (\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, %1);").arg(typed),
+        {QStringLiteral("Код:integer!"), QStringLiteral("t:text"), QStringLiteral("i:integer"),
+         QStringLiteral("r:real"), QStringLiteral("n:numeric"), QStringLiteral("v:text")},
+        "\"Код\"", "\"Код\"", true, true);
+    // No key: the file names its rows by the rowid; the server has no lasting name for a row,
+    // so its table can only be read.
+    add("no key", QStringLiteral("CREATE TABLE \"1\" (\"t\" text, \"i\" integer);"),
+        QStringLiteral("CREATE TABLE \"1\" (\"t\" text, \"i\" integer);"),
+        {QStringLiteral("t:text"), QStringLiteral("i:integer")}, "rowid", "ctid", true, false);
+    // A view shows rows that it cannot name for a write: read only, on both.
+    add("a view",
+        QStringLiteral("CREATE TABLE \"2\" (\"Код\" INTEGER PRIMARY KEY, \"t\" text);"
+                       "CREATE VIEW \"1\" AS SELECT * FROM \"2\";"),
+        QStringLiteral("CREATE TABLE \"2\" (\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, \"t\" text);"
+                       "CREATE VIEW \"1\" AS SELECT * FROM \"2\";"),
+        {QStringLiteral("Код:integer"), QStringLiteral("t:text")}, "rowid", "ctid", false, false);
+    add("a key the database assigns, with a column named rowid",
+        QStringLiteral("CREATE TABLE \"1\" (\"Код\" INTEGER PRIMARY KEY, \"rowid\" text);"),
+        QStringLiteral(
+            "CREATE TABLE \"1\" (\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, \"rowid\" text);"),
+        {QStringLiteral("Код:integer!"), QStringLiteral("rowid:text")}, "\"Код\"", "\"Код\"", true, true);
+}
+
+void TestTableEngine::describe()
+{
+    QFETCH(QString, fileSql);
+    QFETCH(QString, serverSql);
+    QFETCH(QStringList, columns);
+    QFETCH(QString, fileIdentity);
+    QFETCH(QString, serverIdentity);
+    QFETCH(bool, fileWrites);
+    QFETCH(bool, serverWrites);
+    const bool onFile = engineName() == kSqlite;
+    const auto engine = openEngine(onFile ? fileSql : serverSql);
+    QVector<TableField> fields;
+    for (const QString &column : columns)
+        fields.append(TableField{column.section(QLatin1Char(':'), 0, 0)});
+    const QString identity = engine->describe(m_db, QStringLiteral("1"), fields);
+    QCOMPARE(identity, onFile ? fileIdentity : serverIdentity);
+    static const QStringList kinds = {QStringLiteral("integer"), QStringLiteral("real"), QStringLiteral("numeric"),
+                                      QStringLiteral("text"), QStringLiteral("any")};
+    QStringList got;
+    for (const TableField &field : fields)
+        got << field.name + QLatin1Char(':') + kinds.value(field.kind) +
+                   (field.readOnly ? QStringLiteral("!") : QString());
+    QCOMPARE(got, columns);
+    QCOMPARE(engine->canWrite(m_db, QStringLiteral("1")), onFile ? fileWrites : serverWrites);
 }
 
 // ---- the table over each engine ---------------------------------------------------------
