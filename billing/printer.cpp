@@ -94,7 +94,12 @@ std::unique_ptr<QPrinter> copyOfPrinter()
     auto copy = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The settings the print dialog and its printer properties can change.
     copy->setPrinterName(from.printerName());
-    copy->setPageLayout(from.pageLayout());
+    // A page layout whose margins lie a rounding below the printer's own (4 mm against its
+    // 11.34 points) is refused whole: the paper then comes alone, with the printer's margins.
+    if (!copy->setPageLayout(from.pageLayout()) && copy->setPageSize(from.pageLayout().pageSize())) {
+        const QPageLayout layout = copy->pageLayout();
+        copy->setPageMargins(layout.minimumMargins(), layout.units());
+    }
     copy->setCopyCount(from.copyCount());
     copy->setCollateCopies(from.collateCopies());
     copy->setPageOrder(from.pageOrder());
