@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -134,6 +136,8 @@ private slots:
     void printsAsBefore();
     void printsOnThePrintersPaper_data();
     void printsOnThePrintersPaper();
+    void dialogOpensOnTheLastPaper_data();
+    void dialogOpensOnTheLastPaper();
 
 private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
@@ -318,6 +322,48 @@ void TestPrintPaper::printsOnThePrintersPaper()
                      qPrintable(QStringLiteral("word %1: \"%2\" printed, \"%3\" expected").arg(i + 1).arg(got, want)));
         }
     }
+}
+
+void TestPrintPaper::dialogOpensOnTheLastPaper_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("80 mm roll of fixed pages") << "roll80fixed"
+                                               << "80 x 297 mm roll";
+    QTest::newRow("58 mm roll") << "roll58"
+                                << "58 x 297 mm roll";
+    QTest::newRow("US Letter") << "letter"
+                               << "US Letter";
+}
+
+// After a job on a printer, the print dialog opens on that printer's paper and margins.
+void TestPrintPaper::dialogOpensOnTheLastPaper()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, paper);
+    QVERIFY(!print(queue, receiptText(workedExampleReceipt())).isEmpty());
+    const QPageLayout printed = Printer().pageLayout();
+    QCOMPARE(printed.pageSize().name(), paper);
+    QPageLayout offered;
+    m_answers.pressButton(QStringLiteral("&Yes"));
+    m_answers.act([&offered](QWidget *dialog) {
+        if (auto *printDialog = qobject_cast<QPrintDialog *>(dialog))
+            offered = printDialog->printer()->pageLayout();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(control<QWidget>(Form12, "btn1"), Qt::LeftButton);
+    QTRY_COMPARE(m_answers.seen().size(), 4);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(offered.pageSize().name(), paper);
+    // The same printable area, in millimetres, give or take a rounding of the margins.
+    const QRectF got = offered.paintRect(QPageLayout::Millimeter);
+    const QRectF want = printed.paintRect(QPageLayout::Millimeter);
+    const auto describe = [](const QRectF &r) {
+        return QStringLiteral("%1, %2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(std::abs(got.left() - want.left()) < 0.2 && std::abs(got.top() - want.top()) < 0.2 &&
+                 std::abs(got.right() - want.right()) < 0.2 && std::abs(got.bottom() - want.bottom()) < 0.2,
+             qPrintable(describe(got) + QStringLiteral(" offered, printed on ") + describe(want)));
 }
 
 KIOSK_TEST_MAIN(TestPrintPaper)
