@@ -107,7 +107,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
 for needed in gstreamer1.0-plugins-good gstreamer1.0-plugins-base libqt6sql6-sqlite fonts-liberation fonts-wine \
-    libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
+    cups-client libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
     check "Depends lacks $needed" grep -qE "(^|, )$needed( |,|$)" <<<"$depends"
 done
 check "Recommends lacks Qt's PostgreSQL driver" grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<<"$recommends"
