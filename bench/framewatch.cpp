@@ -7,6 +7,8 @@
 //
 // The program's own frame list says when it asked for a frame; this says when one came,
 // which is what a person sees: a frame held up by work on the program's thread shows here.
+#include "xcbproperties.h"
+
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -20,27 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
-std::string title(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 256), nullptr);
-    std::string result;
-    if (reply) {
-        result.assign(static_cast<const char *>(xcb_get_property_value(reply)),
-                      size_t(xcb_get_property_value_length(reply)));
-        std::free(reply);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -114,7 +95,7 @@ int main(int argc, char **argv)
             xcb_flush(c);
         } else if (type == XCB_MAP_NOTIFY) {
             const auto *mapped = reinterpret_cast<xcb_map_notify_event_t *>(event);
-            if (window == XCB_WINDOW_NONE && title(c, mapped->window, netWmName, utf8) == wanted) {
+            if (window == XCB_WINDOW_NONE && property(c, mapped->window, netWmName, utf8) == wanted) {
                 window = mapped->window;
                 seen.push_back(at);
                 lastChange = at;

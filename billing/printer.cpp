@@ -7,6 +7,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 
 namespace {
 
@@ -38,7 +39,30 @@ void takePrintersPaper(QPrinter &printer)
     printer.setPageMargins(layout.minimumMargins(), layout.units());
 }
 
+// How long the print system may take to say whether it runs.
+int printSystemDeadlineMs = 5000;
+
+// Asks the print system for its default printer, with lpstat, and waits for the answer no longer
+// than the deadline: Qt's print support, the print dialog included, asks the print server
+// for its printers in the screen's thread, and CUPS waits a minute for each answer of a
+// server that has stopped answering. A print system that is not there at all answers at once.
+void requireAnsweringPrintSystem()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    if (!lpstat.waitForStarted(printSystemDeadlineMs) || lpstat.waitForFinished(printSystemDeadlineMs))
+        return;
+    lpstat.kill();
+    lpstat.waitForFinished(1000);
+    throw EPrinter(QStringLiteral("The print system did not answer within %1 s").arg(printSystemDeadlineMs / 1000.0));
+}
+
 } // namespace
+
+void setPrintSystemDeadline(int ms)
+{
+    printSystemDeadlineMs = ms;
+}
 
 QPrinter &Printer()
 {
@@ -52,6 +76,7 @@ QPrinter &Printer()
 
 void requirePrinter()
 {
+    requireAnsweringPrintSystem();
     if (printerChosen)
         return;
     // Qt's printer falls back on the first queue when the system has no default; the
@@ -69,7 +94,12 @@ std::unique_ptr<QPrinter> copyOfPrinter()
     auto copy = std::make_unique<QPrinter>(QPrinter::HighResolution);
     // The settings the print dialog and its printer properties can change.
     copy->setPrinterName(from.printerName());
-    copy->setPageLayout(from.pageLayout());
+    // A page layout whose margins lie a rounding below the printer's own (4 mm against its
+    // 11.34 points) is refused whole: the paper then comes alone, with the printer's margins.
+    if (!copy->setPageLayout(from.pageLayout()) && copy->setPageSize(from.pageLayout().pageSize())) {
+        const QPageLayout layout = copy->pageLayout();
+        copy->setPageMargins(layout.minimumMargins(), layout.units());
+    }
     copy->setCopyCount(from.copyCount());
     copy->setCollateCopies(from.collateCopies());
     copy->setPageOrder(from.pageOrder());

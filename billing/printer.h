@@ -11,8 +11,12 @@ QPrinter &Printer();
 
 // Makes sure the program's printer names a print queue. Until a printer has been chosen
 // with OK that is the print system's own default destination; raises EPrinter when there
-// is none, even where queues exist.
+// is none, even where queues exist, and when the print system does not say within a
+// deadline whether it runs (a print server that has stopped answering).
 void requirePrinter();
+
+// How long requirePrinter() waits for the print system's answer (5 seconds unless set here).
+void setPrintSystemDeadline(int ms);
 
 // A printer of its own for the print dialog, set up as the program's printer: what the
 // dialog changes stays there until choosePrinter() takes it.

@@ -199,6 +199,8 @@ private:
             option(QStringLiteral("sides"), QStringLiteral("two-sided-short-edge"));
             break;
         }
+        if (m_pageLayout.orientation() == QPageLayout::Landscape)
+            option(QStringLiteral("landscape"), QString());
         const QStringList chosen = const_cast<QPrinter &>(printer).printEngine()->property(cupsOptions).toStringList();
         for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
             option(chosen.at(i), chosen.at(i + 1));

@@ -1,6 +1,7 @@
 #include "windowanimation.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QRegion>
@@ -57,8 +58,22 @@ public:
         m_clock.start();
         if (m_milliseconds > 0)
             m_window->setMask(QRegion(m_full.width() / 2, m_full.height() / 2, 1, 1));
+        m_window->installEventFilter(this);
         m_window->show();
         m_timer.start(0);
+    }
+
+protected:
+    // The window's first paint (its pictures decoded, its text laid out) comes between two
+    // frames as work does; no step runs before it is through, so that the two together do
+    // not hold the second frame back.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint) {
+            m_painted = true;
+            m_window->removeEventFilter(this);
+        }
+        return false;
     }
 
 private:
@@ -88,7 +103,7 @@ private:
                 finished();
             return;
         }
-        while (m_moreWork && m_clock.nsecsElapsed() - frameAt < stepWindowNs)
+        while (m_painted && m_moreWork && m_clock.nsecsElapsed() - frameAt < stepWindowNs)
             m_moreWork = m_step();
         const qint64 rest = frameAt + framePeriodNs - m_clock.nsecsElapsed();
         m_timer.start(int(qMax<qint64>(0, rest / 1'000'000)));
@@ -101,6 +116,7 @@ private:
     QSize m_full;
     bool m_hadAttribute;
     bool m_moreWork = false;
+    bool m_painted = false;
     QElapsedTimer m_clock;
     QTimer m_timer;
 };

@@ -107,7 +107,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
 for needed in gstreamer1.0-plugins-good gstreamer1.0-plugins-base libqt6sql6-sqlite fonts-liberation fonts-wine \
-    libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
+    cups-client libqt6widgets6 libqt6multimedia6 libqt6printsupport6 libqt6sql6 libc6; do
     check "Depends lacks $needed" grep -qE "(^|, )$needed( |,|$)" <<<"$depends"
 done
 check "Recommends lacks Qt's PostgreSQL driver" grep -qE "(^|, )libqt6sql6-psql( |,|$)" <<<"$recommends"
@@ -328,8 +328,13 @@ unset XDG_DATA_HOME
 home=$tmp/home-unit
 mkdir "$home"
 work=$home/.local/share/$package
+# A build with the sanitizers keeps their settings (what they report, and leave alone).
+sanitizers=()
+for setting in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!setting:-}" ] || sanitizers+=("$setting=${!setting}")
+done
 start_kiosk "$tmp/unit.log" env -C / -i "HOME=$home" "USER=$(id -un)" "PATH=/usr/local/bin:/usr/bin:/bin" \
-    "DISPLAY=$DISPLAY"
+    "DISPLAY=$DISPLAY" "${sanitizers[@]}"
 check "under the unit, the working folder was not seeded" seeded "$work"
 start_line="laventira: start: version 1.0.0, working folder $work, price list engine sqlite (tavum.mdb), windows on the desktop"
 check "under the unit, the log does not begin with the start line: $(head -n 3 "$tmp/unit.log")" \

@@ -11,7 +11,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -134,6 +136,8 @@ private slots:
     void printsAsBefore();
     void printsOnThePrintersPaper_data();
     void printsOnThePrintersPaper();
+    void dialogOpensOnTheLastPaper_data();
+    void dialogOpensOnTheLastPaper();
 
 private:
     QTextEdit *box() const { return control<QTextEdit>(Form12, "mmo1"); }
@@ -229,6 +233,7 @@ void TestPrintPaper::printsOnThePrintersPaper_data()
     QTest::addColumn<QSizeF>("paper");      // the printer's default paper, in points
     QTest::addColumn<QMarginsF>("margins"); // its printable area's, in points
     QTest::addColumn<bool>("cutBelowText"); // the job's page ends after the text
+    QTest::addColumn<QString>("media");     // what the print queue was told of the paper
 
     QStringList edited = workedExampleReceipt();
     edited[4] = QStringLiteral("Цена: 1900тг за вечернюю прическу с укладкой и плетением кос");
@@ -238,18 +243,19 @@ void TestPrintPaper::printsOnThePrintersPaper_data()
         QSizeF paper;
         QMarginsF margins;
         bool cut;
+        const char *media;
     } printers[] = {
-        {"roll58", QSizeF(164.41, 841.89), QMarginsF(14.17, 0, 14.17, 0), true},
-        {"roll80", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), true},
-        {"roll80fixed", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), false},
-        {"a4", QSizeF(595.28, 841.89), QMarginsF(18, 36, 18, 36), false},
-        {"letter", QSizeF(612, 792), QMarginsF(18, 36, 18, 36), false},
+        {"roll58", QSizeF(164.41, 841.89), QMarginsF(14.17, 0, 14.17, 0), true, "Custom.164x"},
+        {"roll80", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), true, "Custom.227x"},
+        {"roll80fixed", QSizeF(226.77, 841.89), QMarginsF(11.34, 0, 11.34, 0), false, "80x297mm"},
+        {"a4", QSizeF(595.28, 841.89), QMarginsF(18, 36, 18, 36), false, "A4"},
+        {"letter", QSizeF(612, 792), QMarginsF(18, 36, 18, 36), false, "Letter"},
     };
     for (const auto &printer : printers) {
-        QTest::addRow("%s, receipt", printer.queue)
-            << printer.queue << workedExampleReceipt() << printer.paper << printer.margins << printer.cut;
+        QTest::addRow("%s, receipt", printer.queue) << printer.queue << workedExampleReceipt() << printer.paper
+                                                    << printer.margins << printer.cut << printer.media;
         QTest::addRow("%s, lines wider than the box", printer.queue)
-            << printer.queue << edited << printer.paper << printer.margins << printer.cut;
+            << printer.queue << edited << printer.paper << printer.margins << printer.cut << printer.media;
     }
 }
 
@@ -263,6 +269,7 @@ void TestPrintPaper::printsOnThePrintersPaper()
     QFETCH(QSizeF, paper);
     QFETCH(QMarginsF, margins);
     QFETCH(bool, cutBelowText);
+    QFETCH(QString, media);
 
     const QString document = print(queue, receiptText(receipt));
     QVERIFY(!document.isEmpty());
@@ -274,6 +281,11 @@ void TestPrintPaper::printsOnThePrintersPaper()
     QVERIFY(!sheet.words.isEmpty());
 
     QVERIFY2(std::abs(sheet.size.width() - paper.width()) < 0.5, qPrintable(QString::number(sheet.size.width())));
+    QFile arguments(document.chopped(4) + QStringLiteral(".txt"));
+    QVERIFY(arguments.open(QIODevice::ReadOnly));
+    const QString options = QString::fromUtf8(arguments.readAll()).section(QStringLiteral("options="), 1);
+    const QString told = options.section(QStringLiteral("media="), 1).section(u' ', 0, 0);
+    QVERIFY2(cutBelowText ? told.startsWith(media) : told == media, qPrintable(told));
     const double lowest = sheet.words.last().bottom;
     if (cutBelowText) {
         QVERIFY2(sheet.size.height() >= lowest && sheet.size.height() < lowest + 12,
@@ -310,6 +322,48 @@ void TestPrintPaper::printsOnThePrintersPaper()
                      qPrintable(QStringLiteral("word %1: \"%2\" printed, \"%3\" expected").arg(i + 1).arg(got, want)));
         }
     }
+}
+
+void TestPrintPaper::dialogOpensOnTheLastPaper_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("paper");
+    QTest::newRow("80 mm roll of fixed pages") << "roll80fixed"
+                                               << "80 x 297 mm roll";
+    QTest::newRow("58 mm roll") << "roll58"
+                                << "58 x 297 mm roll";
+    QTest::newRow("US Letter") << "letter"
+                               << "US Letter";
+}
+
+// After a job on a printer, the print dialog opens on that printer's paper and margins.
+void TestPrintPaper::dialogOpensOnTheLastPaper()
+{
+    QFETCH(QString, queue);
+    QFETCH(QString, paper);
+    QVERIFY(!print(queue, receiptText(workedExampleReceipt())).isEmpty());
+    const QPageLayout printed = Printer().pageLayout();
+    QCOMPARE(printed.pageSize().name(), paper);
+    QPageLayout offered;
+    m_answers.pressButton(QStringLiteral("&Yes"));
+    m_answers.act([&offered](QWidget *dialog) {
+        if (auto *printDialog = qobject_cast<QPrintDialog *>(dialog))
+            offered = printDialog->printer()->pageLayout();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::mouseClick(control<QWidget>(Form12, "btn1"), Qt::LeftButton);
+    QTRY_COMPARE(m_answers.seen().size(), 4);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(offered.pageSize().name(), paper);
+    // The same printable area, in millimetres, give or take a rounding of the margins.
+    const QRectF got = offered.paintRect(QPageLayout::Millimeter);
+    const QRectF want = printed.paintRect(QPageLayout::Millimeter);
+    const auto describe = [](const QRectF &r) {
+        return QStringLiteral("%1, %2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(std::abs(got.left() - want.left()) < 0.2 && std::abs(got.top() - want.top()) < 0.2 &&
+                 std::abs(got.right() - want.right()) < 0.2 && std::abs(got.bottom() - want.bottom()) < 0.2,
+             qPrintable(describe(got) + QStringLiteral(" offered, printed on ") + describe(want)));
 }
 
 KIOSK_TEST_MAIN(TestPrintPaper)

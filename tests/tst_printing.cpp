@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -404,6 +405,7 @@ private slots:
     void secondPrintWhileHandingOver();
     void logsEveryJob();
     void queueThatDoesNotTakeTheJob();
+    void printSystemThatDoesNotAnswer();
     void receiptOnRealPrinterMetrics();
 
 private:
@@ -977,6 +979,33 @@ void TestPrinting::receiptOnRealPrinterMetrics()
         QCOMPARE(pages.first().at(i).x, 0);
         QCOMPARE(pages.first().at(i).y, i * (metrics.textHeight + 2));
     }
+}
+
+void TestPrinting::printSystemThatDoesNotAnswer()
+{
+    // The print server stops answering (its process stopped): the print button's question
+    // comes, then within the deadline the error box, and no print dialog that would ask the
+    // server for its printers. Once it answers again, printing goes on.
+    QFile pidFile(QFileInfo(m_jobs.path()).dir().filePath(QStringLiteral("cupsd.pid")));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t server = pid_t(pidFile.readAll().trimmed().toLong());
+    QVERIFY(server > 0);
+    showReceipt(receiptText(workedExampleReceipt()));
+    DialogAnswerer answers;
+    setPrintSystemDeadline(500);
+    QCOMPARE(::kill(server, SIGSTOP), 0);
+    answers.pressButton(QStringLiteral("&Yes"));
+    clickPrint();
+    QTRY_COMPARE(answers.seen().size(), 2);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    ::kill(server, SIGCONT);
+    setPrintSystemDeadline(5000);
+    const SeenDialog &error = answers.seen().at(1);
+    QCOMPARE(error.text, QStringLiteral("The print system did not answer within 0.5 s."));
+    QCOMPARE(error.title, applicationTitle());
+    QCOMPARE(error.icon, QMessageBox::Critical);
+    QVERIFY(m_jobs.jobs().isEmpty());
+    printsAgain(answers);
 }
 
 KIOSK_TEST_MAIN(TestPrinting)

@@ -1,6 +1,6 @@
 # The Debian package, built, checked, unpacked and started through its launcher.
 find_library(XCB_LIBRARY xcb REQUIRED)
-add_executable(x11window package/x11window.cpp)
+add_executable(x11window package/x11window.cpp package/xcbproperties.h)
 target_link_libraries(x11window PRIVATE ${XCB_LIBRARY})
 add_test(NAME package_installs_and_runs
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/xvfb-test.sh ${CMAKE_CURRENT_SOURCE_DIR}/package-test.sh
