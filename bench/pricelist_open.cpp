@@ -2,7 +2,9 @@
 // does, then prints the time the opening took (on the clock and on the processor, which a
 // loaded machine disturbs less) and the resident memory it added; then the time that the
 // file's check alone takes, on a connection of its own.
-// Output: "rows N", "open_ms T", "cpu_ms C", "rss_kb K", "check_ms Q".
+// Output: "rows N", "open_ms T", "block_ms B" (the screen thread's part of it), "cpu_ms C",
+// "rss_kb K", "check_ms Q". With --plain, the same for Qt's own QSqlTableModel over the file in
+// a QTableView, as the baseline: "rows N", "open_ms T", "rss_kb K".
 #include "Unit11.h"
 #include "application.h"
 #include "sqliteengine.h"
@@ -12,6 +14,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlTableModel>
+#include <QTableView>
 
 #include <cstdio>
 #include <ctime>
@@ -39,15 +43,45 @@ double cpuMs()
 
 } // namespace
 
+// Qt's own table model over the file, shown in a plain view: it reads the rows the view needs.
+int plainModel()
+{
+    const long before = residentKb();
+    QElapsedTimer timer;
+    timer.start();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+    db.setDatabaseName(QStringLiteral("tavum.mdb"));
+    if (!db.open())
+        return 1;
+    int rows = 0;
+    {
+        QSqlTableModel model(nullptr, db);
+        model.setTable(QStringLiteral("1"));
+        model.select();
+        QTableView view;
+        view.setModel(&model);
+        view.resize(729, 433);
+        view.show();
+        QCoreApplication::processEvents();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        rows = model.rowCount();
+        std::printf("rows %d\nopen_ms %.2f\nrss_kb %ld\n", rows, ms, residentKb() - before);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     KioskApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--plain") == 0)
+        return plainModel();
     TForm11 screen;
     const long before = residentKb();
     QElapsedTimer timer;
     const double cpuBefore = cpuMs();
     timer.start();
     screen.loaded();
+    const double blockMs = double(timer.nsecsElapsed()) / 1e6;
     {
         QEventLoop loop;
         QObject::connect(screen.tbl1, &Table::opened, &loop, &QEventLoop::quit);
@@ -58,8 +92,8 @@ int main(int argc, char **argv)
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const double cpu = cpuMs() - cpuBefore;
     const long after = residentKb();
-    std::printf("rows %d\nopen_ms %.2f\ncpu_ms %.2f\nrss_kb %ld\n", screen.tbl1->recordCount(), ms, cpu,
-                after - before);
+    std::printf("rows %d\nopen_ms %.2f\nblock_ms %.2f\ncpu_ms %.2f\nrss_kb %ld\n", screen.tbl1->recordCount(), ms,
+                blockMs, cpu, after - before);
 
     double checkMs = -1;
     {
