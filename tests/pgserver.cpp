@@ -38,6 +38,17 @@ QString psql(const QString &database, const QString &sql, int *exitCode)
                    sql, exitCode);
 }
 
+bool psqlOn(const QString &host, const QString &database, const QString &sql)
+{
+    int rc = -1;
+    runTool(QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-v"),
+             QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), host, QStringLiteral("-U"),
+             QStringLiteral("kiosk"), QStringLiteral("-d"), database},
+            sql, &rc);
+    return rc == 0;
+}
+
 QString createDatabase()
 {
     static int serial = 0;

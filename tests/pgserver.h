@@ -14,6 +14,8 @@ QString connection(const QString &database);
 // Runs psql on the database: one statement or script, values unaligned, "|" between
 // columns, one row a line. Returns the output; a refusal is a warning and exit code.
 QString psql(const QString &database, const QString &sql, int *exitCode = nullptr);
+// Runs psql on a database of another server (its socket folder); true where it went through.
+bool psqlOn(const QString &host, const QString &database, const QString &sql);
 // A fresh database of its own, empty (no table "1").
 QString createDatabase();
 // Table "1" in the database as assets/seed-postgres.sql makes it, with or without its rows.

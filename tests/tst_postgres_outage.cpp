@@ -20,6 +20,7 @@
 #include "widgets.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -122,6 +123,93 @@ private:
     int m_saved = -1;
 };
 
+// A primary server and its streaming standby, private to the test, each reachable through a
+// socket folder of its own (made as a salon makes them: the standby with pg_basebackup -R).
+class StandbyPair
+{
+public:
+    StandbyPair()
+    {
+        m_dir.setAutoRemove(true);
+        const QString d = m_dir.path();
+        QDir().mkpath(d + QStringLiteral("/s1"));
+        QDir().mkpath(d + QStringLiteral("/s2"));
+        if (::getuid() == 0)
+            runTool(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("postgres:"), d}, QString());
+        QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                     QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        m_ok = run(QStringLiteral("initdb"),
+                   {QStringLiteral("-D"), d + QStringLiteral("/p"), QStringLiteral("-A"), QStringLiteral("trust"),
+                    QStringLiteral("-U"), QStringLiteral("kiosk"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                    QStringLiteral("--locale=C.UTF-8")}) &&
+               control(QStringLiteral("p"), QStringLiteral("start"), QStringLiteral("s1"),
+                       QStringLiteral(" -c wal_level=replica")) &&
+               pgserver::psqlOn(socket(1), QStringLiteral("postgres"), QStringLiteral("CREATE DATABASE salon")) &&
+               run(QStringLiteral("pg_basebackup"),
+                   {QStringLiteral("-h"), socket(1), QStringLiteral("-U"), QStringLiteral("kiosk"),
+                    QStringLiteral("-D"), d + QStringLiteral("/q"), QStringLiteral("-R"), QStringLiteral("-X"),
+                    QStringLiteral("stream"), QStringLiteral("-c"), QStringLiteral("fast")}) &&
+               control(QStringLiteral("q"), QStringLiteral("start"), QStringLiteral("s2"));
+    }
+    ~StandbyPair()
+    {
+        control(QStringLiteral("q"), QStringLiteral("stop"), QString());
+        control(QStringLiteral("p"), QStringLiteral("stop"), QString());
+    }
+    bool ok() const { return m_ok; }
+    QString socket(int server) const
+    {
+        return m_dir.path() + (server == 1 ? QStringLiteral("/s1") : QStringLiteral("/s2"));
+    }
+    bool stopPrimary() { return control(QStringLiteral("p"), QStringLiteral("stop"), QString()); }
+    bool promoteStandby() { return control(QStringLiteral("q"), QStringLiteral("promote"), QString()); }
+
+private:
+    // A server program, as the servers' owner.
+    bool run(const QString &program, QStringList arguments)
+    {
+        QString tool = QStringLiteral("/usr/lib/postgresql/15/bin/") + program;
+        if (::getuid() == 0) {
+            arguments.prepend(tool);
+            arguments =
+                QStringList({QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--")}) + arguments;
+            tool = QStringLiteral("runuser");
+        }
+        // From the servers' folder, which their owner may enter (the test's own may be closed to it).
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(m_dir.path() + QStringLiteral("/tools.log"), QIODevice::Append);
+        process.start(tool, arguments);
+        if (!process.waitForFinished(90000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
+            QFile log(m_dir.path() + QStringLiteral("/tools.log"));
+            log.open(QIODevice::ReadOnly);
+            qWarning("%s failed: %s", qPrintable(program), log.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+    bool control(const QString &data, const QString &command, const QString &socketFolder,
+                 const QString &more = QString())
+    {
+        QStringList arguments{QStringLiteral("-D"), m_dir.path() + QLatin1Char('/') + data, QStringLiteral("-w"),
+                              QStringLiteral("-t"), QStringLiteral("60")};
+        if (command == QLatin1String("start"))
+            arguments << QStringLiteral("-l") << m_dir.path() + QLatin1Char('/') + data + QStringLiteral(".log")
+                      << QStringLiteral("-o")
+                      << QStringLiteral("-k %1 -c listen_addresses='' -c fsync=off%2")
+                             .arg(m_dir.path() + QLatin1Char('/') + socketFolder, more);
+        if (command == QLatin1String("stop"))
+            arguments << QStringLiteral("-m") << QStringLiteral("fast");
+        arguments << command;
+        return run(QStringLiteral("pg_ctl"), arguments);
+    }
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/kiosk-ha.XXXXXX")};
+    bool m_ok = false;
+};
+
 void writeSettings(const WorkDir &dir, const QString &connection)
 {
     dir.write(QStringLiteral("kiosk.ini"),
@@ -143,6 +231,7 @@ private slots:
     void startupWithASilentServer();
     void serverFrozenDuringAWrite_data();
     void serverFrozenDuringAWrite();
+    void standbyTakesOver();
 };
 
 void TestPostgresOutage::cleanup()
@@ -452,6 +541,69 @@ void TestPostgresOutage::serverFrozenDuringAWrite()
     QCOMPARE(g->currentRowIndex(), 38);
     QCOMPARE(cell(39, Code), QStringLiteral("40"));
     QCOMPARE(pgserver::rows(db), expected);
+}
+
+// The primary stops and its streaming standby is promoted: with libpq's multi-host connection
+// string, the write under way is refused once, and the next goes to the new primary, once.
+void TestPostgresOutage::standbyTakesOver()
+{
+    WorkDir dir(WorkDir::Music | WorkDir::Picture);
+    StandbyPair servers;
+    QVERIFY(servers.ok());
+    int rc = 0;
+    QFile script(QStringLiteral(KIOSK_SOURCE_DIR "/assets/seed-postgres.sql"));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    QVERIFY(pgserver::psqlOn(servers.socket(1), QStringLiteral("salon"), QString::fromUtf8(script.readAll())));
+    const auto rowsOn = [&](int server) {
+        return runTool(QStringLiteral("psql"),
+                       {QStringLiteral("-X"), QStringLiteral("-At"), QStringLiteral("-h"), servers.socket(server),
+                        QStringLiteral("-U"), QStringLiteral("kiosk"), QStringLiteral("-d"), QStringLiteral("salon"),
+                        QStringLiteral("-c"), QStringLiteral("SELECT * FROM \"1\" ORDER BY \"Код\"")},
+                       QString(), &rc)
+            .split(QLatin1Char('\n'));
+    };
+    QStringList expected = rowsOn(1);
+    QCOMPARE(expected.size(), 39);
+    // The standby has the rows too.
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOn(2), expected, 20000);
+    writeSettings(dir, QStringLiteral("host=%1,%2 user=kiosk dbname=salon target_session_attrs=read-write "
+                                      "connect_timeout=2")
+                           .arg(servers.socket(1), servers.socket(2)));
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    QCOMPARE(g->model()->rowCount(), 39);
+
+    // A price typed; the primary goes before the row is left.
+    clickCell(1, Price);
+    type(QStringLiteral("4321"));
+    QVERIFY(servers.stopPrimary());
+    key(Qt::Key_Down);
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(g->currentRowIndex(), 1);
+    QCOMPARE(g->markOf(1), DBGrid::Mark::Editing);
+    QCOMPARE(cell(1, Price), QStringLiteral("4321"));
+
+    // The standby takes over: the next attempt writes the row there, once; a new row follows.
+    QVERIFY(servers.promoteStandby());
+    key(Qt::Key_Down);
+    QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    QCOMPARE(g->currentRowIndex(), 2);
+    QStringList values = expected[1].split(QLatin1Char('|'));
+    values[Price] = QStringLiteral("4321");
+    expected[1] = values.join(QLatin1Char('|'));
+    clickCell(38, Name);
+    key(Qt::Key_Down);
+    type(QStringLiteral("Новая"));
+    key(Qt::Key_Up);
+    QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    // The new primary numbers the row past what its sequence had logged: whatever it gave, the
+    // row is there once, under the key the grid shows.
+    const QStringList after = rowsOn(2);
+    QCOMPARE(after.size(), 40);
+    QCOMPARE(after.mid(0, 39), expected);
+    QCOMPARE(after[39], cell(39, Code) + QStringLiteral("||Новая|||"));
 }
 
 KIOSK_TEST_MAIN(TestPostgresOutage)
