@@ -4,7 +4,8 @@
 // file's check alone takes, on a connection of its own.
 // Output: "rows N", "open_ms T", "block_ms B" (the screen thread's part of it), "cpu_ms C",
 // "rss_kb K", "check_ms Q". With --plain, the same for Qt's own QSqlTableModel over the file in
-// a QTableView, as the baseline: "rows N", "open_ms T", "rss_kb K".
+// a QTableView, as the baseline: "rows N", "open_ms T", "rss_kb K"; with --plain HOST DATABASE,
+// the same over a PostgreSQL server.
 #include "Unit11.h"
 #include "application.h"
 #include "sqliteengine.h"
@@ -44,13 +45,21 @@ double cpuMs()
 } // namespace
 
 // Qt's own table model over the file, shown in a plain view: it reads the rows the view needs.
-int plainModel()
+// Over a server (host and database given), through Qt's PostgreSQL driver.
+int plainModel(const char *host = nullptr, const char *database = nullptr)
 {
     const long before = residentKb();
     QElapsedTimer timer;
     timer.start();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plain"));
-    db.setDatabaseName(QStringLiteral("tavum.mdb"));
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(host ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), QStringLiteral("plain"));
+    if (host) {
+        db.setHostName(QString::fromLocal8Bit(host));
+        db.setDatabaseName(QString::fromLocal8Bit(database));
+        db.setUserName(QStringLiteral("kiosk"));
+    } else {
+        db.setDatabaseName(QStringLiteral("tavum.mdb"));
+    }
     if (!db.open())
         return 1;
     int rows = 0;
@@ -74,7 +83,7 @@ int main(int argc, char **argv)
 {
     KioskApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--plain") == 0)
-        return plainModel();
+        return argc > 3 ? plainModel(argv[2], argv[3]) : plainModel();
     TForm11 screen;
     const long before = residentKb();
     QElapsedTimer timer;

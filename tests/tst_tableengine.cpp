@@ -77,6 +77,8 @@ class TestTableEngine : public QObject
     Q_OBJECT
 
 private slots:
+    void logKeepsNoValues_data();
+    void logKeepsNoValues();
     void initTestCase();
     void cleanup();
 
@@ -562,6 +564,31 @@ void TestTableEngine::onlyTheServerEngineLoadsLibpq()
     QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
              loaded ? QStringLiteral("libpq loaded") : QStringLiteral("libpq not loaded"));
     QFile::remove(QStringLiteral("kiosk.ini"));
+}
+
+// ---- the technician's log -----------------------------------------------------------------
+
+void TestTableEngine::logKeepsNoValues_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a refused value") << "invalid input syntax for type integer: \"+-5\""
+                                     << "invalid input syntax for type integer: \"…\"";
+    QTest::newRow("a column's name")
+        << "null value in column \"Название\" of relation \"1\" violates not-null constraint"
+        << "null value in column \"Название\" of relation \"1\" violates not-null constraint";
+    QTest::newRow("a server's socket")
+        << "connection to server on socket \"/tmp/s/.s.PGSQL.5432\" failed: No such file or directory"
+        << "connection to server on socket \"/tmp/s/.s.PGSQL.5432\" failed: No such file or directory";
+    QTest::newRow("no quotes") << "Row cannot be located for updating."
+                               << "Row cannot be located for updating.";
+}
+
+void TestTableEngine::logKeepsNoValues()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, logged);
+    QCOMPARE(logSafe(message), logged);
 }
 
 int main(int argc, char **argv)
