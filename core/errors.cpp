@@ -58,7 +58,7 @@ void showErrorBox(const QString &message)
 {
     QWidget *active = QApplication::activeWindow();
     const QString text = errorBoxText(message);
-    logEvent("error", screenOfBox(active) + QStringLiteral(": ") + text);
+    logEvent("error", screenOfBox(active) + QStringLiteral(": ") + logSafe(text));
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,5 +1,8 @@
 #include "log.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <unistd.h>
 
 QString logLine(const char *area, const QString &text)
@@ -34,4 +37,27 @@ void logEvent(const char *area, const QString &text)
             return;
         done += n;
     }
+}
+
+QString logSafe(const QString &message)
+{
+    // A database's message may quote the values it refused; the log keeps the names it quotes
+    // (of a column, a relation, a constraint, a server) and none of the values.
+    static const QRegularExpression quoted(QStringLiteral("(\\b[A-Za-z]+ )?(\"[^\"]*\"|'[^']*')"));
+    static const QStringList names = {QStringLiteral("column "),     QStringLiteral("relation "),
+                                      QStringLiteral("constraint "), QStringLiteral("table "),
+                                      QStringLiteral("at "),         QStringLiteral("socket "),
+                                      QStringLiteral("file "),       QStringLiteral("database ")};
+    QString safe;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = quoted.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        safe += message.mid(from, match.capturedStart() - from);
+        if (names.contains(match.captured(1)))
+            safe += match.captured(0);
+        else
+            safe += match.captured(1) + match.captured(2).front() + QStringLiteral("…") + match.captured(2).front();
+        from = match.capturedEnd();
+    }
+    return safe + message.mid(from);
 }

@@ -12,3 +12,9 @@ void logEvent(const char *area, const QString &text);
 
 // The line logEvent() writes, without its final line break.
 QString logLine(const char *area, const QString &text);
+
+// A message as the log may hold it: the values it quotes ("…" or '…') left out, the names it
+// quotes (of a column, a relation, a constraint, a table, a file, a socket, a database, a
+// server "at" an address) kept. A database's message or an error box's text may quote what
+// was typed into the price list.
+QString logSafe(const QString &message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "log.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -33,9 +35,6 @@ struct TableField {
     // How a stored value is shown and edited.
     static QString text(const QVariant &value);
 };
-
-// A database's message as the technician's log may hold it: the values it quotes left out.
-QString logSafe(const QString &message);
 
 // The price list's table: read whole when it opens into a copy that the grid works on, with
 // each row the user leaves after a change and each deletion written through to the database

@@ -240,7 +240,7 @@ void showApplicationError(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (...) {
         const QString text = QStringLiteral("%1: %2").arg(exceptionClassName(), errorBoxText(exceptionMessage()));
-        logEvent("error", QStringLiteral("start-up: Application Error: ") + text);
+        logEvent("error", QStringLiteral("start-up: Application Error: ") + logSafe(text));
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"), text, QMessageBox::Ok);
         box.setObjectName(QStringLiteral("ApplicationErrorBox"));
         box.setWindowModality(Qt::ApplicationModal);

@@ -4,6 +4,7 @@
 #include "testutil.h"
 
 #include "form.h"
+#include "log.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -138,8 +139,10 @@ void TestLog::errorBoxes()
 
     const QStringList lines = logLines(captured.text());
     const QStringList errors = lines.filter(QRegularExpression(QStringLiteral("^laventira: error: ")));
-    QCOMPARE(errors, (QStringList{QStringLiteral("laventira: error: start-up: ") + musicBox,
-                                  QStringLiteral("laventira: error: Form10: 'сто' is not a valid integer value.")}));
+    // The box's text, with what was typed left out: the same texts come from the price
+    // list's cells.
+    QCOMPARE(errors, (QStringList{QStringLiteral("laventira: error: start-up: ") + logSafe(musicBox),
+                                  QStringLiteral("laventira: error: Form10: '…' is not a valid integer value.")}));
 }
 
 KIOSK_TEST_MAIN(TestLog)

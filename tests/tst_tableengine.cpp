@@ -580,6 +580,10 @@ void TestTableEngine::logKeepsNoValues_data()
     QTest::newRow("a server's socket")
         << "connection to server on socket \"/tmp/s/.s.PGSQL.5432\" failed: No such file or directory"
         << "connection to server on socket \"/tmp/s/.s.PGSQL.5432\" failed: No such file or directory";
+    QTest::newRow("a value in single quotes") << "'+-5' is not a valid integer value"
+                                              << "'…' is not a valid integer value";
+    QTest::newRow("a file's name") << "Could not open file \"/home/k/1.mp3\" for reading."
+                                   << "Could not open file \"/home/k/1.mp3\" for reading.";
     QTest::newRow("no quotes") << "Row cannot be located for updating."
                                << "Row cannot be located for updating.";
 }
