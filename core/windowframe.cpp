@@ -47,58 +47,95 @@ QList<quint32> property32(xcb_connection_t *connection, xcb_window_t window, xcb
 
 } // namespace
 
-std::optional<QMargins> windowManagerFrame(const QWidget *window)
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return std::nullopt;
-    xcb_connection_t *connection = x11->connection();
-    const auto id = xcb_window_t(window->winId());
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    if (!geometry)
-        return std::nullopt;
-    const xcb_window_t root = geometry->root;
+namespace {
 
-    // A window manager runs when the check window named on the root names itself too.
-    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
-    const QList<quint32> manager = property32(connection, root, check, XCB_ATOM_WINDOW, 1);
-    if (manager.size() != 1 || property32(connection, manager.first(), check, XCB_ATOM_WINDOW, 1) != manager)
-        return std::nullopt;
-    const QList<quint32> supported =
-        property32(connection, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (!supported.contains(extents))
-        return std::nullopt;
+// What the window manager tells of a window's frame: the frame where it is known, and
+// whether it can be asked for.
+struct FrameQuery {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t window = XCB_WINDOW_NONE;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t extents = XCB_ATOM_NONE;
+    bool askable = false;
 
-    const auto frame = [&]() -> std::optional<QMargins> {
-        const QList<quint32> sides = property32(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+    std::optional<QMargins> frame() const
+    {
+        const QList<quint32> sides = property32(connection, window, extents, XCB_ATOM_CARDINAL, 4);
         if (sides.size() != 4)
             return std::nullopt;
         // Left, right, top, bottom.
         return QMargins(int(sides.at(0)), int(sides.at(2)), int(sides.at(1)), int(sides.at(3)));
-    };
-    if (const std::optional<QMargins> known = frame())
-        return known;
+    }
 
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!supported.contains(request))
+    void ask() const
+    {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+};
+
+// Nothing where no window manager tells frames.
+std::optional<FrameQuery> frameQuery(const QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
         return std::nullopt;
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = id;
-    event.type = request;
-    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
-    // The window manager answers by setting the extents on the window, as soon as it has
-    // read the request; one that does not answer within a second is taken not to tell.
+    FrameQuery query;
+    query.connection = x11->connection();
+    query.window = xcb_window_t(window->winId());
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(query.connection, xcb_get_geometry(query.connection, query.window), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    query.root = geometry->root;
+
+    // A window manager runs when the check window named on the root names itself too.
+    const xcb_atom_t check = atom(query.connection, "_NET_SUPPORTING_WM_CHECK");
+    const QList<quint32> manager = property32(query.connection, query.root, check, XCB_ATOM_WINDOW, 1);
+    if (manager.size() != 1 || property32(query.connection, manager.first(), check, XCB_ATOM_WINDOW, 1) != manager)
+        return std::nullopt;
+    const QList<quint32> supported =
+        property32(query.connection, query.root, atom(query.connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    query.extents = atom(query.connection, "_NET_FRAME_EXTENTS");
+    if (!supported.contains(query.extents))
+        return std::nullopt;
+    query.askable = supported.contains(atom(query.connection, "_NET_REQUEST_FRAME_EXTENTS"));
+    return query;
+}
+
+} // namespace
+
+void askForWindowManagerFrame(const QWidget *window)
+{
+    const std::optional<FrameQuery> query = frameQuery(window);
+    if (query && query->askable && !query->frame())
+        query->ask();
+}
+
+std::optional<QMargins> windowManagerFrame(const QWidget *window)
+{
+    const std::optional<FrameQuery> query = frameQuery(window);
+    if (!query)
+        return std::nullopt;
+    if (const std::optional<QMargins> known = query->frame())
+        return known;
+    if (!query->askable)
+        return std::nullopt;
+    // Not asked for early enough (askForWindowManagerFrame): the window manager answers by
+    // setting the extents on the window as soon as it has read the request; one that does
+    // not answer within a second is taken not to tell.
+    query->ask();
     QElapsedTimer clock;
     clock.start();
     do {
-        if (const std::optional<QMargins> learnt = frame())
+        if (const std::optional<QMargins> learnt = query->frame())
             return learnt;
         QThread::msleep(2);
     } while (clock.elapsed() < 1000);

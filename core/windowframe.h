@@ -11,3 +11,7 @@ class QWidget;
 // before the window is first shown where it is not known yet. Nothing where no window
 // manager frames the windows, or where it does not tell.
 std::optional<QMargins> windowManagerFrame(const QWidget *window);
+
+// Asks the window manager for the window's frame without waiting for the answer, so that it
+// is known by the window's first showing (the screens ask while start-up builds them).
+void askForWindowManagerFrame(const QWidget *window);

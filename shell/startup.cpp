@@ -20,6 +20,7 @@
 #include "guard.h"
 #include "kiosksettings.h"
 #include "log.h"
+#include "windowframe.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -149,6 +150,8 @@ void buildScreen(ScreenMaker make)
         building.held.push_back(std::current_exception());
     }
     holdMovies(screen);
+    // The window manager's frame, which its first showing is placed by, is known by then.
+    askForWindowManagerFrame(screen);
 }
 
 // Builds the next screen; true while more are left.
