@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolrun.h"
+
 // Test tools that need only the foundation: the application object, the dialogs met,
 // screenshots and named controls.
 
@@ -71,11 +73,6 @@ private:
     QList<SeenDialog> m_seen;
     QWidget *m_current = nullptr;
 };
-
-// Runs a command-line tool on this input and gives its output, trimmed; what the tool
-// complains of is warned about. exitCode, when given, receives the tool's exit code (-1 when
-// it did not finish normally within a minute).
-QString runTool(const QString &program, const QStringList &arguments, const QString &input, int *exitCode = nullptr);
 
 // Runs SQL (one statement or a script) on an SQLite file with the sqlite3 tool, as runTool()
 // does. Rows come one a line, values between "|".

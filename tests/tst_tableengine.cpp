@@ -7,6 +7,7 @@
 #include "sqliteengine.h"
 #include "table.h"
 #include "tableengine.h"
+#include "toolrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,25 +44,6 @@ QString answerOf(Table &table)
 
 const QString kSqlite = QStringLiteral("sqlite");
 const QString kPostgres = QStringLiteral("postgresql");
-
-// Runs a command-line tool with a script on its input; its output, trimmed.
-QString runTool(const QString &program, const QStringList &arguments, const QString &input, int *exitCode = nullptr)
-{
-    QProcess tool;
-    tool.start(program, arguments);
-    if (!tool.waitForStarted())
-        qWarning("%s did not start", qPrintable(program));
-    tool.write(input.toUtf8());
-    tool.closeWriteChannel();
-    if (!tool.waitForFinished(60000))
-        qWarning("%s did not finish", qPrintable(program));
-    const QString err = QString::fromUtf8(tool.readAllStandardError()).trimmed();
-    if (!err.isEmpty())
-        qWarning("%s: %s", qPrintable(program), qPrintable(err));
-    if (exitCode)
-        *exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 // Whether libpq is mapped into this process.
 bool libpqLoaded()

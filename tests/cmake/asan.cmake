@@ -32,7 +32,7 @@ if(KIOSK_ASAN_TEST)
     target_compile_options(kiosk_core_asan PUBLIC ${asan_flags})
     target_link_options(kiosk_core_asan PUBLIC ${asan_flags})
 
-    add_executable(tst_guard_asan tst_guard.cpp coreutil.cpp coreutil.h)
+    add_executable(tst_guard_asan tst_guard.cpp coreutil.cpp coreutil.h toolrun.cpp toolrun.h)
     target_include_directories(tst_guard_asan PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_compile_definitions(tst_guard_asan PRIVATE KIOSK_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/screenshots")
     target_link_libraries(tst_guard_asan PRIVATE kiosk_core_asan Qt6::Test)
