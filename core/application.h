@@ -10,8 +10,7 @@ class KioskApplication : public QApplication
     Q_OBJECT
 public:
     // The salon's fonts are registered as the application starts, or left to the kiosk's
-    // start-up, which registers them while the opening animation plays: fontconfig reads its
-    // whole configuration the first time, some milliseconds nobody need wait for.
+    // start-up, which registers them while the opening animation plays.
     enum class SalonFonts { AtOnce, DuringStartUp };
     KioskApplication(int &argc, char **argv, SalonFonts fonts = SalonFonts::AtOnce);
     bool notify(QObject *receiver, QEvent *event) override;

@@ -23,6 +23,7 @@
 #include "windowframe.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
@@ -317,6 +318,10 @@ void beginStartUp()
     beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
     stage = Stage::Creating;
     Form::holdMainScreenClose();
+    // The font database before the main menu's first paint: its first use reads fontconfig's
+    // whole configuration, which inside that paint would hold the animation's second frame
+    // back. (The salon's fonts are added between the frames: with the database read, that is quick.)
+    QFontDatabase::families();
     Form1 = new TForm1;
     // The opening animation plays from the creation handler, then the music opens; a
     // failure of the music is shown at once, before the other screens' boxes. The other
