@@ -103,8 +103,16 @@ private:
                 finished();
             return;
         }
-        while (m_painted && m_moreWork && m_clock.nsecsElapsed() - frameAt < stepWindowNs)
+        // A step starts in the frame's first half, and after the frame's first step only where
+        // the half has room for it as long as the longest step so far: a long step (a screen
+        // with many controls) started late would run into the next frame's time.
+        for (bool first = true; m_painted && m_moreWork; first = false) {
+            const qint64 at = m_clock.nsecsElapsed();
+            if (at - frameAt >= stepWindowNs || (!first && at - frameAt + m_longestStep > stepWindowNs))
+                break;
             m_moreWork = m_step();
+            m_longestStep = qMax(m_longestStep, m_clock.nsecsElapsed() - at);
+        }
         const qint64 rest = frameAt + framePeriodNs - m_clock.nsecsElapsed();
         m_timer.start(int(qMax<qint64>(0, rest / 1'000'000)));
     }
@@ -117,6 +125,7 @@ private:
     bool m_hadAttribute;
     bool m_moreWork = false;
     bool m_painted = false;
+    qint64 m_longestStep = 0;
     QElapsedTimer m_clock;
     QTimer m_timer;
 };

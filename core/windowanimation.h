@@ -14,8 +14,9 @@ class QWidget;
 //
 // Between the animation's frames it runs work: the step function is called again and again
 // while it returns true (more to do), each call short, as long as the first half of a frame's
-// time lasts; the frames keep their pace whatever the steps do, since no step starts late in
-// a frame. Steps left over when the animation ends are the caller's.
+// time lasts; after a frame's first step, a step starts only where that half has room for one
+// as long as the longest so far. The frames keep their pace whatever the steps do, since no
+// step starts late in a frame. Steps left over when the animation ends are the caller's.
 void animateWindowFromCentre(QWidget *window, int milliseconds, std::function<bool()> step,
                              std::function<void()> finished);
 
