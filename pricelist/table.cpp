@@ -264,6 +264,7 @@ void Table::openAnswered(int request, const QString &error, const TableLayout *l
     m_state = Browse;
     m_current = -1;
     m_readFailing = false;
+    m_currentFailed = false;
     emit fieldsChanged();
     // The pages the rows counted make, the first one read. Where it holds fewer rows than a
     // page and than were counted, those are all there are (others were deleted meanwhile).
@@ -334,6 +335,7 @@ void Table::close()
     }
     m_pages.clear();
     m_current = -1;
+    m_currentFailed = false;
     busyMayHaveChanged();
     m_state = Inactive;
     m_fields.clear();
@@ -349,7 +351,9 @@ void Table::close()
 void Table::edit()
 {
     checkActive();
-    if (editing() || isBusy()) {
+    if (editing() || m_job)
+        return;
+    if (!currentRead()) {
         readCurrent();
         return;
     }
@@ -370,7 +374,9 @@ bool Table::insert(bool atEnd)
 {
     checkActive();
     checkCanModify();
-    if (isBusy()) {
+    if (m_job)
+        return false;
+    if (!currentRead()) {
         readCurrent();
         return false;
     }
@@ -499,7 +505,9 @@ void Table::cancel()
 bool Table::remove()
 {
     checkActive();
-    if (isBusy()) {
+    if (m_job)
+        return false;
+    if (!currentRead()) {
         readCurrent();
         return false;
     }
@@ -680,6 +688,7 @@ void Table::want(int page) const
 
 void Table::readCurrent()
 {
+    m_currentFailed = false;
     if (isActive() && !currentRead()) {
         want(locate(m_current).first);
         sendRead();
@@ -800,8 +809,10 @@ void Table::readAnswered(int request, int page, std::shared_ptr<PageRead> read)
         else if (m_current >= from)
             m_current = std::min(from, m_rows - 1);
         emit rowsRemoved(from, to);
-        if (m_current != current)
+        if (m_current != current) {
+            m_currentFailed = false;
             emit currentChanged();
+        }
     }
     if (got > 0)
         emit rowsChanged(first, first + got - 1);
@@ -819,6 +830,7 @@ void Table::pageUnread(int page, const QString &message)
                               .arg(pageStart(page) + m_pages[size_t(page)].length)
                               .arg(logSafe(message)));
     const bool current = !currentRead() && locate(m_current).first == page;
+    m_currentFailed = m_currentFailed || current;
     const bool told = std::exchange(m_readFailing, true);
     busyMayHaveChanged();
     // Another page waits for the next showing: a server that stopped answering is not asked

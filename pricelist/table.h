@@ -78,10 +78,11 @@ public:
 
     bool isActive() const { return m_state != Inactive; }
     bool isOpening() const { return m_opening; }
-    // A row's write or deletion is under way, or the current row is not read yet.
-    bool isBusy() const { return m_job != nullptr || !currentRead(); }
+    // A row's write or deletion is under way, or the current row is not read yet (and its
+    // last read did not fail: the grid then moves on, and editing the row reads it again).
+    bool isBusy() const { return m_job != nullptr || (!currentRead() && !m_currentFailed); }
     // Starts reading the current row's page where it is not read and no read of it is under
-    // way (after one failed); readFinished() follows.
+    // way; readFinished() follows.
     void readCurrent();
     // False when the database reports that the table cannot be changed.
     bool canModify() const { return m_canModify; }
@@ -246,4 +247,5 @@ private:
     int m_readPage = -1;
     int m_pagesRead = 0;
     bool m_readFailing = false;
+    bool m_currentFailed = false; // the current row's last read failed
 };
