@@ -49,6 +49,10 @@ constexpr int kPagesKept = 128;
 // The pages the grid asked for that are remembered to be read, the latest ones: a grid
 // scrolled fast asks for many it has left again.
 constexpr size_t kPagesWanted = 8;
+// The rows the grid is told of at a time after the opening, a whole number of pages: Qt's
+// view takes about 20 ms to make room for a million rows at once, which would stop the
+// opening animation for a frame.
+constexpr int kRowsTold = 256 * kPageRows;
 
 } // namespace
 
@@ -62,6 +66,9 @@ Table::Table(QObject *parent) : QObject(parent)
     m_readSoon.setSingleShot(true);
     m_readSoon.setInterval(0);
     connect(&m_readSoon, &QTimer::timeout, this, &Table::sendRead);
+    m_tell.setSingleShot(true);
+    m_tell.setInterval(0);
+    connect(&m_tell, &QTimer::timeout, this, &Table::tellMoreRows);
 }
 
 Table::~Table()
@@ -275,7 +282,8 @@ void Table::openAnswered(int request, const QString &error, const TableLayout *l
     // The grid counts its rows in an int.
     rows = std::min<qint64>(rows, std::numeric_limits<int>::max() - kPageRows);
     if (rows > 0) {
-        emit rowsAboutToBeInserted(0, int(rows) - 1);
+        const int told = int(std::min<qint64>(rows, kRowsTold));
+        emit rowsAboutToBeInserted(0, told - 1);
         m_pages.resize(size_t((rows + kPageRows - 1) / kPageRows));
         for (size_t p = 0; p < m_pages.size(); ++p)
             m_pages[p].length = int(std::min<qint64>(kPageRows, rows - qint64(p) * kPageRows));
@@ -287,12 +295,39 @@ void Table::openAnswered(int request, const QString &error, const TableLayout *l
             first.lastKey = first.values[size_t((first.length - 1) * m_width + m_keyColumn)];
         }
         m_pagesRead = 1;
-        m_rows = int(rows);
+        m_rows = told;
+        m_untold = int(rows) - told;
         m_startsStale = true;
         m_current = 0;
         emit rowsInserted(0, m_rows - 1);
     }
     emit currentChanged();
+    if (m_untold > 0) {
+        // The rest of the rows are told in the next turns of the event loop; the table is busy
+        // until then.
+        busyMayHaveChanged();
+        m_tell.start();
+        return;
+    }
+    emit opened();
+}
+
+void Table::tellMoreRows()
+{
+    const int more = std::min(m_untold, kRowsTold);
+    if (more > 0) {
+        emit rowsAboutToBeInserted(m_rows, m_rows + more - 1);
+        m_rows += more;
+        m_untold -= more;
+        m_startsStale = true;
+        emit rowsInserted(m_rows - more, m_rows - 1);
+    }
+    if (m_untold > 0) {
+        m_tell.start();
+        return;
+    }
+    busyMayHaveChanged();
+    emit readFinished(QString());
     emit opened();
 }
 
@@ -316,6 +351,8 @@ void Table::close()
         m_request = 0;
         m_deadline.stop();
     }
+    m_tell.stop();
+    m_untold = 0;
     // A read under way is left to end; its answer is not taken.
     m_readRequest = 0;
     m_readDeadline.stop();
@@ -351,7 +388,7 @@ void Table::close()
 void Table::edit()
 {
     checkActive();
-    if (editing() || m_job)
+    if (editing() || m_job || m_untold > 0)
         return;
     if (!currentRead()) {
         readCurrent();
@@ -374,7 +411,7 @@ bool Table::insert(bool atEnd)
 {
     checkActive();
     checkCanModify();
-    if (m_job)
+    if (m_job || m_untold > 0)
         return false;
     if (!currentRead()) {
         readCurrent();
@@ -505,7 +542,7 @@ void Table::cancel()
 bool Table::remove()
 {
     checkActive();
-    if (m_job)
+    if (m_job || m_untold > 0)
         return false;
     if (!currentRead()) {
         readCurrent();
@@ -796,19 +833,24 @@ void Table::readAnswered(int request, int page, std::shared_ptr<PageRead> read)
     const int first = pageStart(page);
     if (got < p.length) {
         // Rows that other kiosks deleted since the table was opened: the grid closes up.
-        const int gone = p.length - got;
+        // (Rows past those told to the grid go untold.)
         const int from = first + got;
-        const int to = first + p.length - 1;
-        emit rowsAboutToBeRemoved(from, to);
+        const int untoldGone = std::max(0, first + p.length - std::max(from, m_rows));
+        const int gone = p.length - got - untoldGone;
+        const int to = from + gone - 1;
+        m_untold -= untoldGone;
         p.length = got;
-        m_rows -= gone;
         m_startsStale = true;
+        if (gone > 0)
+            emit rowsAboutToBeRemoved(from, to);
+        m_rows -= gone;
         const int current = m_current;
         if (m_current > to)
             m_current -= gone;
         else if (m_current >= from)
             m_current = std::min(from, m_rows - 1);
-        emit rowsRemoved(from, to);
+        if (gone > 0)
+            emit rowsRemoved(from, to);
         if (m_current != current) {
             m_currentFailed = false;
             emit currentChanged();

@@ -80,7 +80,7 @@ public:
     bool isOpening() const { return m_opening; }
     // A row's write or deletion is under way, or the current row is not read yet (and its
     // last read did not fail: the grid then moves on, and editing the row reads it again).
-    bool isBusy() const { return m_job != nullptr || (!currentRead() && !m_currentFailed); }
+    bool isBusy() const { return m_job != nullptr || m_untold > 0 || (!currentRead() && !m_currentFailed); }
     // Starts reading the current row's page where it is not read and no read of it is under
     // way; readFinished() follows.
     void readCurrent();
@@ -197,6 +197,7 @@ private:
     void readDeadlinePassed();
     void pageUnread(int page, const QString &message);
     void letGoOfPages();
+    void tellMoreRows();
 
     // Requests to the connection's thread, each with the deadline of its answer.
     void startWrite(std::shared_ptr<RowWrite> job);
@@ -248,4 +249,6 @@ private:
     int m_pagesRead = 0;
     bool m_readFailing = false;
     bool m_currentFailed = false; // the current row's last read failed
+    int m_untold = 0;             // rows counted at the opening that the grid is not told of yet
+    QTimer m_tell;
 };

@@ -1535,10 +1535,11 @@ void TestPriceList::modelKeepsQtsContractWhileRowsAreRead()
 
 void TestPriceList::largeTableReadAsShown()
 {
-    // 40,000 rows: more than the pages of rows the table keeps read. The grid counts them all,
-    // reads the rows it shows, and shows every row once as the table holds it when it is read,
-    // also after another program deleted and changed rows behind it.
-    const int rows = 40000;
+    // 70,000 rows: more than the grid is told of at once, and more than the pages of rows the
+    // table keeps read. The grid counts them all, reads the rows it shows, and shows every row
+    // once as the table holds it when it is read, also after another program deleted and
+    // changed rows behind it.
+    const int rows = 70000;
     m_dir = workDir();
     changeDatabase(generatedRows(rows));
     QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM \"1\"")), QString::number(rows));
