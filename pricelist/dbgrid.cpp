@@ -66,6 +66,9 @@ void DBGrid::setDataSource(DataSource *source)
         });
         connect(t, &Table::busyChanged, this, &DBGrid::busyChanged);
         connect(t, &Table::writeFinished, this, guard([this](const QString &message) { writeFinished(message); }));
+        // What waits for the current row's read goes on as after a write.
+        connect(t, &Table::readFinished, this, guard([this](const QString &message) { writeFinished(message); }));
+        connect(t, &Table::readFailed, this, guard([](const QString &message) { throw EDatabaseError(message); }));
     }
     syncCurrent(selectedColumn());
 }
@@ -140,6 +143,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
     guarded([&] {
         if (table() && table()->isBusy() && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
             hold(event);
+            table()->readCurrent();
             return;
         }
         m_deferred = false;
@@ -165,6 +169,7 @@ bool DBGrid::editorKey(QKeyEvent *event)
     guarded([&] {
         if (table() && table()->isBusy() && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
             hold(event);
+            table()->readCurrent();
             return;
         }
         m_deferred = false;
@@ -506,6 +511,7 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
     guarded([&] {
         if (table() && table()->isBusy()) {
             holdClick(pos);
+            table()->readCurrent();
             return;
         }
         click(pos);

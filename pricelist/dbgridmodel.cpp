@@ -18,6 +18,7 @@ void DBGridModel::setTable(Table *table)
         connect(m_table, &Table::rowsAboutToBeRemoved, this, &DBGridModel::aboutToRemove);
         connect(m_table, &Table::rowsRemoved, this, &DBGridModel::removed);
         connect(m_table, &Table::rowChanged, this, [this](int row) { rowsChanged(row, row); });
+        connect(m_table, &Table::rowsChanged, this, &DBGridModel::rowsChanged);
     }
     m_blank = !m_table || m_table->isEmpty();
     endResetModel();

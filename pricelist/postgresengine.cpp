@@ -196,14 +196,6 @@ QString PostgresEngine::describe(const QSqlDatabase &db, const QString &table, Q
     return m_key.isEmpty() ? QStringLiteral("ctid") : quotedIdentifier(m_key);
 }
 
-QString PostgresEngine::readOrder() const
-{
-    // The server keeps no order of its own: a changed row moves to the end of the table. Read
-    // in the order of their key, the rows stand as the file gives them, and where they stood
-    // before the kiosk started again.
-    return m_key.isEmpty() ? QString() : quotedIdentifier(m_key);
-}
-
 bool PostgresEngine::canWrite(const QSqlDatabase &db, const QString &table)
 {
     if (m_key.isEmpty())

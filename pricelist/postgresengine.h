@@ -15,7 +15,6 @@ public:
     QSqlDatabase connect(const QString &connectionName) override;
     QString describe(const QSqlDatabase &db, const QString &table, QVector<TableField> &fields) override;
     bool canWrite(const QSqlDatabase &db, const QString &table) override;
-    QString readOrder() const override;
     void reconnect(QSqlDatabase &db) override;
     bool connectionLost(const QSqlDatabase &db) const override;
     int deadlineMs() const override;

@@ -35,8 +35,6 @@ public:
     virtual bool canWrite(const QSqlDatabase &db, const QString &table) = 0;
     // The expression reading a column; a text may come as its UTF-8 bytes.
     virtual QString selectColumn(const TableField &field) const { return quotedIdentifier(field.name); }
-    // What follows "ORDER BY" when the table is read; empty for the database's own order.
-    virtual QString readOrder() const { return QString(); }
     virtual QString beginWrite() const { return QStringLiteral("BEGIN"); }
     // Before each write: opens a broken connection again; raises EDatabaseError where it cannot.
     virtual void reconnect(QSqlDatabase & /*db*/) {}

@@ -174,21 +174,26 @@ TableLayout TableConnection::open(std::vector<QVariant> &values, const std::func
         layout.width = int(layout.fields.size()) + (layout.keyColumn == layout.fields.size() ? 1 : 0);
         progress();
 
+        // The grid shows the rows up to the highest identity there is now, in the identities'
+        // order; it reads them a page at a time as it shows them. (The rows that come later
+        // with higher identities are other kiosks' new rows, as a table read whole would not
+        // show them either.) The highest identity comes first: a row counted that came after
+        // it is then missing at the end, and the grid takes the row count back.
+        m_engine->run(query, QStringLiteral("SELECT max(%1) FROM %2").arg(layout.identity, table));
+        layout.lastKey = query.next() ? query.value(0) : QVariant();
         m_engine->run(query, QStringLiteral("SELECT count(*) FROM %1").arg(table));
-        values.reserve((query.next() ? size_t(query.value(0).toLongLong()) : 0) * size_t(layout.width));
-        progress();
-        const QString order = m_engine->readOrder();
-        m_engine->run(query, order.isEmpty() ? selectFrom() : selectFrom() + QStringLiteral(" ORDER BY ") + order);
-        TextCache cache(layout.width);
-        for (int row = 1; query.next(); ++row) {
-            values.resize(values.size() + size_t(layout.width));
-            readRow(query, &*(values.end() - layout.width), cache);
-            if (row % 16384 == 0)
-                progress();
-        }
-        if (query.lastError().isValid())
-            throw EDatabaseError(m_engine->errorText(query.lastError()));
+        layout.rows = query.next() ? query.value(0).toLongLong() : 0;
         query.finish();
+        progress();
+        if (layout.rows > 0) {
+            PageRead first;
+            first.high = layout.lastKey;
+            first.highIncluded = true;
+            first.byPosition = layout.lastKey.isNull();
+            first.count = kPageRows;
+            readRows(first);
+            values = std::move(first.values);
+        }
         layout.canModify = m_engine->canWrite(m_db, m_tableName);
         return layout;
     } catch (...) {
@@ -197,6 +202,70 @@ TableLayout TableConnection::open(std::vector<QVariant> &values, const std::func
         close();
         throw;
     }
+}
+
+void TableConnection::readRows(PageRead &read)
+{
+    const QString &key = m_layout.identity;
+    QStringList conditions;
+    QVariantList binds;
+    if (read.low.isValid()) {
+        conditions << key + (read.lowIncluded ? QStringLiteral(" >= ?") : QStringLiteral(" > ?"));
+        binds << read.low;
+    }
+    if (read.high.isValid()) {
+        conditions << key + (read.highIncluded ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"));
+        binds << read.high;
+    }
+    QString sql = selectFrom();
+    if (read.byPosition) {
+        conditions.clear();
+        binds.clear();
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    // In the identities' order: a server keeps no order of its own (a changed row moves to the
+    // end of its table), and so the rows stand as the file gives them, and where they stood
+    // before the kiosk started again.
+    if (!read.byPosition)
+        sql += QStringLiteral(" ORDER BY %1%2").arg(key, read.downwards ? QStringLiteral(" DESC") : QString());
+    sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(read.count).arg(read.skip);
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    m_engine->run(query, sql, binds);
+    const size_t width = size_t(m_layout.width);
+    std::vector<QVariant> &values = read.values;
+    values.clear();
+    values.reserve(size_t(read.count) * width);
+    TextCache cache(m_layout.width);
+    while (query.next()) {
+        values.resize(values.size() + width);
+        readRow(query, &*(values.end() - std::ptrdiff_t(width)), cache);
+    }
+    if (query.lastError().isValid())
+        throw EDatabaseError(m_engine->errorText(query.lastError()));
+    if (read.downwards) {
+        // Read from the top down: the rows turned back into the identities' order.
+        const size_t rows = values.size() / width;
+        for (size_t a = 0, b = rows - 1; rows > 0 && a < b; ++a, --b)
+            std::swap_ranges(values.begin() + std::ptrdiff_t(a * width),
+                             values.begin() + std::ptrdiff_t((a + 1) * width),
+                             values.begin() + std::ptrdiff_t(b * width));
+    }
+}
+
+void TableConnection::read(PageRead &read)
+{
+    try {
+        reconnect();
+        readRows(read);
+    } catch (const Exception &e) {
+        read.values.clear();
+        read.error = e.message();
+    }
+    read.serverEvent = connectionChange();
+    if (m_down && !read.serverEvent.isEmpty())
+        read.serverEvent += QStringLiteral(": ") + read.error;
 }
 
 void TableConnection::reconnect()
@@ -271,14 +340,20 @@ void TableConnection::write(RowWrite &job)
     } catch (const Exception &e) {
         job.error = e.message();
     }
-    // Only a server's connection breaks; it is opened again at the next write.
+    job.serverEvent = connectionChange();
+    if (m_down && !job.serverEvent.isEmpty())
+        job.serverEvent += QStringLiteral(": ") + job.error;
+}
+
+QString TableConnection::connectionChange()
+{
+    // Only a server's connection breaks; it is opened again at the next request.
     const bool down = m_engine->connectionLost(m_db);
-    if (down != m_down) {
-        m_down = down;
-        job.serverEvent =
-            down ? QStringLiteral("the connection to %1 is lost: %2").arg(m_engine->description(), job.error)
-                 : QStringLiteral("the connection to %1 is back").arg(m_engine->description());
-    }
+    if (down == m_down)
+        return QString();
+    m_down = down;
+    return down ? QStringLiteral("the connection to %1 is lost").arg(m_engine->description())
+                : QStringLiteral("the connection to %1 is back").arg(m_engine->description());
 }
 
 void TableConnection::writeRow(RowWrite &job)

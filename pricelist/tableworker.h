@@ -41,6 +41,9 @@ private:
     int m_socket = -1;
 };
 
+// The rows of one read: a page of the grid's rows.
+constexpr int kPageRows = 256;
+
 // The table's layout, as the opening found it.
 struct TableLayout {
     QVector<TableField> fields;
@@ -48,6 +51,29 @@ struct TableLayout {
     int keyColumn = 0; // where a row holds its identity
     int width = 1;     // the values of a row: the fields, then its identity where that is no field
     bool canModify = false;
+    qint64 rows = 0;  // the rows the table held
+    QVariant lastKey; // the highest identity then (null for no rows): later reads stop at it
+};
+
+// One read of rows, in the order of their identity: those between two identities (each bound
+// left out or taken in; invalid for none), after skipping some, counted from the lower bound
+// upwards or from the upper bound downwards. The rows come in the identities' order.
+struct PageRead {
+    QVariant low;
+    bool lowIncluded = false;
+    QVariant high;
+    bool highIncluded = false;
+    bool downwards = false;
+    // Rows that have no identity to order them by (a view's rows have no rowid): counted in
+    // the database's own order, bounds not regarded.
+    bool byPosition = false;
+    qint64 skip = 0;
+    int count = 0;
+
+    // The answer: the rows one after another, each the layout's width long, or the error.
+    std::vector<QVariant> values;
+    QString error;
+    QString serverEvent; // as for a write
 };
 
 // One write of the table's current row (or its deletion), and how it went.
@@ -84,9 +110,12 @@ public:
     TableConnection(std::unique_ptr<TableEngine> engine, QString tableName, std::shared_ptr<TableChannel> channel);
     ~TableConnection();
 
-    // Connects and reads the layout and every row; raises EDatabaseError. `progress` is called
-    // now and then while the rows come, so that the table knows the database still answers.
+    // Connects and reads the layout, how many rows there are and the first page of them;
+    // raises EDatabaseError. `progress` is called after each step, so that the table knows the
+    // database still answers.
     TableLayout open(std::vector<QVariant> &values, const std::function<void()> &progress);
+    // Reads the rows a read names; the answer goes into it.
+    void read(PageRead &read);
     // Writes the row (or deletes it) in one transaction; the answer goes into the job.
     void write(RowWrite &job);
     // Remembers, for the next write of that editing, that the job's COMMIT may have landed
@@ -98,9 +127,12 @@ private:
     struct TextCache;
 
     QString selectFrom() const;
+    void readRows(PageRead &read);
+    // Before a request: opens a connection that broke again. After it: the change, for the log.
+    void reconnect();
+    QString connectionChange();
     void readRow(const QSqlQuery &query, QVariant *row, TextCache &cache) const;
     bool readBack(Row &row) const;
-    void reconnect();
     // Before writing a row again after a COMMIT whose answer was lost: whether that write is
     // in the table, every value written being there. (Written again blindly, a new row would
     // be there twice, and a change would meet its own values and be refused as another's.)

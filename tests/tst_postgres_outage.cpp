@@ -231,6 +231,7 @@ private slots:
     void startupWithASilentServer();
     void serverFrozenDuringAWrite_data();
     void serverFrozenDuringAWrite();
+    void serverFrozenDuringARead();
     void standbyTakesOver();
 };
 
@@ -541,6 +542,64 @@ void TestPostgresOutage::serverFrozenDuringAWrite()
     QCOMPARE(g->currentRowIndex(), 38);
     QCOMPARE(cell(39, Code), QStringLiteral("40"));
     QCOMPARE(pgserver::rows(db), expected);
+}
+
+// A server frozen while the grid reads rows it shows: the screens go on, the current row's
+// read is given up at the deadline with a box naming the server, the rows read stay usable,
+// and once the server answers again the rows come.
+void TestPostgresOutage::serverFrozenDuringARead()
+{
+    WorkDir dir(WorkDir::Music | WorkDir::Picture);
+    const QString db = pgserver::createDatabase();
+    QVERIFY(pgserver::loadSchema(db));
+    int rc = 0;
+    pgserver::psql(db,
+                   QStringLiteral("INSERT INTO \"1\" (\"Услуга\", \"Название\", \"Цена(тг)\")"
+                                  " SELECT 'Косметология', 'Услуга номер ' || i, i FROM generate_series(40, 2000) i"),
+                   &rc);
+    QCOMPARE(rc, 0);
+    writeSettings(dir, pgserver::connection(db) + QStringLiteral(" connect_timeout=2"));
+    DialogAnswerer answerer;
+    DBGrid *g = open();
+    QVERIFY(g);
+    QCOMPARE(g->model()->rowCount(), 2000);
+    clickCell(0, Name);
+
+    QVERIFY(pgserver::freeze(true));
+    // Ctrl+End moves at once; the last row waits for its read, and so do the keys after it.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(g->currentRowIndex(), 1999);
+    QVERIFY(Form11->tbl1->isBusy());
+    QCOMPARE(g->cursor().shape(), Qt::BusyCursor);
+    QCOMPARE(cell(1999, Name), QString());
+    // The screens take input meanwhile.
+    QTest::mouseClick(control<QWidget>(Form11, "btn1"), Qt::LeftButton);
+    QTRY_VERIFY(Form1->isVisible());
+    QTest::mouseClick(control<SpeedButton>(Form1, "btn1"), Qt::LeftButton);
+    QTRY_VERIFY(Form11->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen().size(), 1, 20000);
+    QCOMPARE(
+        answerer.seen().constFirst().text,
+        errorBoxText(QStringLiteral("The PostgreSQL server %1 did not answer within 5 seconds").arg(pgserver::host())));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // What waited did not happen; the grid is not busy, and moves to rows it has.
+    QCOMPARE(g->currentRowIndex(), 1999);
+    QVERIFY(!Form11->tbl1->isBusy());
+    QVERIFY(g->cursor().shape() != Qt::BusyCursor);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(g->currentRowIndex(), 0);
+    QCOMPARE(cell(0, Name), QStringLiteral("Укладка длинных волос"));
+
+    // The server answers again: the last rows come.
+    QVERIFY(pgserver::freeze(false));
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(g->currentRowIndex(), 1999);
+    QCOMPARE(cell(1999, Name), QStringLiteral("Услуга номер 2000"));
+    QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
 }
 
 // The primary stops and its streaming standby is promoted: with libpq's multi-host connection

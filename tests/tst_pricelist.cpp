@@ -201,6 +201,8 @@ private slots:
     void columnLayoutKeptUntilTheProgramEnds();
     void modelKeepsQtsContract_data();
     void modelKeepsQtsContract();
+    void largeTableReadAsShown();
+    void modelKeepsQtsContractWhileRowsAreRead();
 
 private:
     // A table the kiosk can read but not change: it moves, it does not write.
@@ -635,11 +637,11 @@ void TestPriceList::tabSkipsWhatCannotBeEditedAndAppends()
     QCOMPARE(g->currentRowIndex(), 0);
     QCOMPARE(g->selectedColumn(), int(ServiceColumn));
     // The editor's Tab leaves the cell with its value in the row.
-    type(QStringLiteral("Стрижка"));
+    type(QStringLiteral("Укладка длинных волос"));
     key(Qt::Key_Tab);
     QCOMPARE(g->selectedColumn(), int(NameColumn));
     QVERIFY(!g->isEditing());
-    QCOMPARE(cell(0, ServiceColumn), QStringLiteral("Стрижка"));
+    QCOMPARE(cell(0, ServiceColumn), QStringLiteral("Укладка длинных волос"));
     QCOMPARE(g->markOf(0), DBGrid::Mark::Editing);
     key(Qt::Key_Escape);
     QCOMPARE(cell(0, ServiceColumn), QStringLiteral("Прически"));
@@ -1471,6 +1473,139 @@ void TestPriceList::modelKeepsQtsContract()
     QCOMPARE(table.recordCount(), 0);
     QCOMPARE(g.model()->rowCount(), 1);
     table.close();
+}
+
+namespace {
+
+// Table "1" with generated services after the seed's, up to that many rows.
+QString generatedRows(int rows)
+{
+    return QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 40 UNION ALL SELECT i + 1 FROM c WHERE i < %1)"
+                          " INSERT INTO \"1\" (\"Услуга\", \"Название\", \"Вид\", \"Время(мин)\", \"Цена(тг)\")"
+                          " SELECT 'Косметология', 'Услуга номер ' || i, 'Очистка', 5 + i % 120, 500 + i % 7000"
+                          " FROM c")
+        .arg(rows);
+}
+
+} // namespace
+
+void TestPriceList::modelKeepsQtsContractWhileRowsAreRead()
+{
+    // Qt's model tester watches the grid's model over 3,000 rows while pages of them are read
+    // as they are shown, some of them found deleted by another program meanwhile, a row is
+    // appended after the last, and the table closes.
+    m_dir = workDir();
+    changeDatabase(generatedRows(3000));
+    Table table;
+    table.setEngine(priceListEngine());
+    table.setTableName(QStringLiteral("1"));
+    DataSource source;
+    source.setDataSet(&table);
+    DBGrid g;
+    for (const QString &column : kColumns)
+        g.addColumn(column, 100);
+    g.setDataSource(&source);
+    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    g.resize(700, 400);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    table.open();
+    QTRY_VERIFY(table.isActive());
+    QCOMPARE(g.model()->rowCount(), 3000);
+    changeDatabase(QStringLiteral("DELETE FROM \"1\" WHERE \"Код\" BETWEEN 1001 AND 1100"));
+    for (int row = 0; row < g.model()->rowCount(); row += 100) {
+        g.scrollTo(g.model()->index(row, NameColumn));
+        QVERIFY2(QTest::qWaitFor([&] { return row >= table.recordCount() || table.isRead(row); }, 10000),
+                 qPrintable(QString::number(row)));
+    }
+    QCOMPARE(g.model()->rowCount(), 2900);
+    QCOMPARE(g.model()->index(1000, CodeColumn).data().toString(), QStringLiteral("1101"));
+    table.moveTo(2899);
+    table.append();
+    table.setText(table.findField(QStringLiteral("Название")), QStringLiteral("Новая"));
+    QVERIFY(table.post());
+    QTRY_VERIFY(!table.isBusy());
+    QCOMPARE(table.state(), Table::Browse);
+    QCOMPARE(g.model()->rowCount(), 2901);
+    QCOMPARE(readBack(QStringLiteral("SELECT \"Код\" FROM \"1\" WHERE \"Название\" = 'Новая'")),
+             QStringLiteral("3001"));
+    table.close();
+    QCOMPARE(g.model()->rowCount(), 1);
+}
+
+void TestPriceList::largeTableReadAsShown()
+{
+    // 70,000 rows: more than the grid is told of at once, and more than the pages of rows the
+    // table keeps read. The grid counts them all, reads the rows it shows, and shows every row
+    // once as the table holds it when it is read, also after another program deleted and
+    // changed rows behind it.
+    const int rows = 70000;
+    m_dir = workDir();
+    changeDatabase(generatedRows(rows));
+    QCOMPARE(readBack(QStringLiteral("SELECT count(*) FROM \"1\"")), QString::number(rows));
+    DialogAnswerer answerer;
+    DBGrid *g = openPriceList();
+    QVERIFY(g);
+    Table *t = Form11->tbl1;
+    QCOMPARE(g->model()->rowCount(), rows);
+    QCOMPARE(g->verticalScrollBar()->maximum() + g->verticalScrollBar()->pageStep(), rows);
+    QVERIFY(t->isRead(0));
+    QVERIFY(!t->isRead(rows / 2));
+    QVERIFY(!t->isRead(rows - 1));
+
+    // Ctrl+End reads the last rows, and only those; Down there appends a row, written once.
+    goToCell(0, NameColumn);
+    key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(g->currentRowIndex(), rows - 1);
+    QCOMPARE(cell(rows - 1, NameColumn), QStringLiteral("Услуга номер %1").arg(rows));
+    QCOMPARE(cell(rows - 1, CodeColumn), QString::number(rows));
+    QVERIFY(!t->isRead(rows / 2));
+    key(Qt::Key_Down);
+    QCOMPARE(g->markOf(rows), DBGrid::Mark::Inserting);
+    type(QStringLiteral("Новая"));
+    key(Qt::Key_Up);
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
+    QCOMPARE(readBack(QStringLiteral("SELECT \"Код\" FROM \"1\" WHERE \"Название\" = 'Новая'")),
+             QString::number(rows + 1));
+
+    // Another program deletes 100 rows in the middle and re-prices a row after them: shown,
+    // the rows there close up, and the row shows its new price.
+    changeDatabase(QStringLiteral("DELETE FROM \"1\" WHERE \"Код\" BETWEEN 20001 AND 20100;"
+                                  " UPDATE \"1\" SET \"Цена(тг)\" = 1 WHERE \"Код\" = 30000;"));
+    const auto show = [&](int row) {
+        g->scrollTo(g->model()->index(row, NameColumn));
+        // (A row past the end, once rows found deleted went, has nothing to read.)
+        return QTest::qWaitFor([&] { return row >= t->recordCount() || t->isRead(row); }, 10000);
+    };
+    QVERIFY(show(19998));
+    QStringList codes;
+    for (int row = 19998; row < 20002; ++row)
+        codes << cell(row, CodeColumn);
+    QCOMPARE(codes.join(QLatin1Char(',')), QStringLiteral("19999,20000,20101,20102"));
+    QVERIFY(show(29899));
+    QCOMPARE(cell(29899, CodeColumn), QStringLiteral("30000"));
+    QCOMPARE(cell(29899, PriceColumn), QStringLiteral("1"));
+
+    // Every row shown once, as the table holds them: the grid's rows are the table's.
+    for (int row = 0; row < g->model()->rowCount(); row += 200)
+        QVERIFY2(show(row), qPrintable(QString::number(row)));
+    QTRY_COMPARE(g->model()->rowCount(), rows + 1 - 100);
+    // The pages shown first were let go of; shown again, they are read again.
+    QVERIFY(!t->isRead(1000));
+    QVERIFY(show(1000));
+    QCOMPARE(cell(1000, CodeColumn), QStringLiteral("1001"));
+    QVERIFY(show(0));
+    QCOMPARE(cell(0, NameColumn), QStringLiteral("Укладка длинных волос"));
+    QStringList shown;
+    for (int row = 0; row < g->model()->rowCount(); ++row) {
+        if (!t->isRead(row))
+            QVERIFY(show(row));
+        shown << cell(row, CodeColumn);
+    }
+    QCOMPARE(shown.join(QLatin1Char(',')), readBack(QStringLiteral("SELECT \"Код\" FROM \"1\" ORDER BY \"Код\""))
+                                               .replace(QLatin1Char('\n'), QLatin1Char(',')));
+    QCOMPARE(g->model()->index(rows - 100, NameColumn).data().toString(), QStringLiteral("Новая"));
+    QVERIFY2(answerer.seen().isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('|'))));
 }
 
 #include "tst_pricelist.moc"
