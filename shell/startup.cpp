@@ -36,6 +36,7 @@
 #include <malloc.h>
 #endif
 #include <exception>
+#include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -65,6 +66,24 @@ public:
 };
 
 StartupInputBlocker *inputBlocker = nullptr;
+
+// The font database's first reading, on a thread of its own (see beginStartUp); whatever
+// ends start-up waits for it to be through, the program's end too.
+struct FontDatabaseReader {
+    std::thread thread;
+    ~FontDatabaseReader() { wait(); }
+    void start()
+    {
+        if (!thread.joinable())
+            thread = std::thread([] { QFontDatabase::families(); });
+    }
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+FontDatabaseReader fontDatabaseReader;
 
 // The price list's first showing finds the fonts of its grid and heading loaded, their glyphs
 // made and the style's pieces drawn: those controls are painted once off screen while the
@@ -221,6 +240,7 @@ bool buildNextScreen()
 bool workBetweenFrames()
 {
     if (!building.fontsRegistered) {
+        fontDatabaseReader.wait();
         registerSalonFonts();
         building.fontsRegistered = true;
         return true;
@@ -333,6 +353,7 @@ void finishStartUp()
     Form1->betweenFrames = nullptr;
     building.rehearsing = false;
     building.rehearsal = PaintRehearsal();
+    fontDatabaseReader.wait();
     registerSalonFonts();
     while (buildNextScreen()) {
     }
@@ -360,6 +381,12 @@ void finishStartUp()
 
 void beginStartUp()
 {
+    // The font database is read before the main menu's first paint: its first use reads
+    // fontconfig's whole configuration, which inside that paint would hold the animation's
+    // second frame back. It is read on a thread of its own while the main menu is built (the
+    // database's functions may be called from any thread; a use of it here meanwhile waits
+    // for the reading), and the salon's fonts are added between the frames, quickly then.
+    fontDatabaseReader.start();
     Q_INIT_RESOURCE(assets_startup);
     Q_INIT_RESOURCE(assets);
     Q_INIT_RESOURCE(assets_dense);
@@ -373,10 +400,6 @@ void beginStartUp()
     beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
     stage = Stage::Creating;
     Form::holdMainScreenClose();
-    // The font database before the main menu's first paint: its first use reads fontconfig's
-    // whole configuration, which inside that paint would hold the animation's second frame
-    // back. (The salon's fonts are added between the frames: with the database read, that is quick.)
-    QFontDatabase::families();
     Form1 = new TForm1;
     // The opening animation plays from the creation handler, then the music opens; a
     // failure of the music is shown at once, before the other screens' boxes. The other
@@ -405,6 +428,7 @@ bool startUpFailed()
 
 void destroyScreens()
 {
+    fontDatabaseReader.wait();
     QList<Form *> screens = Form::screens();
     while (!screens.isEmpty())
         delete screens.takeLast();
