@@ -66,6 +66,11 @@ void TForm11::tableOpenFailed(const QString &message)
         throw EDatabaseError(message);
 }
 
+QList<QWidget *> TForm11::rehearsedControls() const
+{
+    return {ui->dbgrd1, ui->lbl1};
+}
+
 void TForm11::btn1Click()
 {
     showScreen(mainScreen());

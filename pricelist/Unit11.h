@@ -33,6 +33,11 @@ public:
 
     void btn1Click();
 
+    // The controls whose first paint holds most of the screen's one-time work (their fonts
+    // loaded, their glyphs made): start-up paints them once off screen while it has time.
+    // The button's font is the screen's own, the picture is decoded as it is first shown.
+    QList<QWidget *> rehearsedControls() const;
+
     DataSource *ds1;
     Table *tbl1;
 

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMovie>
@@ -66,6 +67,49 @@ public:
 
 StartupInputBlocker *inputBlocker = nullptr;
 
+// The price list's first showing finds the fonts of its grid and heading loaded, their glyphs
+// made and the style's pieces drawn: those controls are painted once off screen while the
+// animation plays, a strip at a time, so that no step holds a frame back and the scratch
+// image stays small.
+class PaintRehearsal
+{
+public:
+    void begin(const QList<QWidget *> &widgets)
+    {
+        m_widgets.clear();
+        for (QWidget *widget : widgets)
+            m_widgets.append(widget);
+        m_next = 0;
+        m_top = 0;
+    }
+
+    // Paints the next strip; false once all are painted.
+    bool paintNext()
+    {
+        while (m_next < m_widgets.size() && (!m_widgets[m_next] || m_top >= m_widgets[m_next]->height())) {
+            ++m_next;
+            m_top = 0;
+        }
+        if (m_next >= m_widgets.size()) {
+            m_strip = QImage();
+            return false;
+        }
+        QWidget *widget = m_widgets[m_next];
+        if (m_strip.width() < widget->width())
+            m_strip = QImage(widget->width(), stripHeight, QImage::Format_RGB32);
+        widget->render(&m_strip, QPoint(), QRegion(0, m_top, widget->width(), stripHeight));
+        m_top += stripHeight;
+        return true;
+    }
+
+private:
+    static constexpr int stripHeight = 64;
+    QList<QPointer<QWidget>> m_widgets;
+    qsizetype m_next = 0;
+    int m_top = 0;
+    QImage m_strip;
+};
+
 // Start-up builds Form2 ... Form12 in their order, one per step, between the frames of the
 // main menu's opening animation (widgets are built on this thread only), and whatever the
 // animation leaves after it. A screen's start-up failure (its creation handler, or the
@@ -79,6 +123,8 @@ struct Building {
     std::vector<std::exception_ptr> held;
     std::exception_ptr failure;
     bool described = false;
+    bool rehearsing = false;
+    PaintRehearsal rehearsal;
     bool trimmed = false;
     // A screen's animated picture (the bill's) shows its first frame from its creation and
     // plays once start-up has ended: a hidden picture's frames would only take the
@@ -172,7 +218,7 @@ bool buildNextScreen()
 }
 
 // Between the animation's frames: the salon's fonts, the screens, their names for screen
-// readers, then the building's freed heap given back.
+// readers, the price list's rehearsed paint, then the building's freed heap given back.
 bool workBetweenFrames()
 {
     if (!building.fontsRegistered) {
@@ -189,6 +235,13 @@ bool workBetweenFrames()
     if (!building.described) {
         describeScreens();
         building.described = true;
+        building.rehearsing = true;
+        if (Form11)
+            building.rehearsal.begin(Form11->rehearsedControls());
+        return true;
+    }
+    if (building.rehearsing) {
+        building.rehearsing = building.rehearsal.paintNext();
         return true;
     }
     if (!building.trimmed) {
@@ -279,6 +332,8 @@ void finishStartUp()
     if (stage != Stage::Creating)
         return;
     Form1->betweenFrames = nullptr;
+    building.rehearsing = false;
+    building.rehearsal = PaintRehearsal();
     registerSalonFonts();
     while (buildNextScreen()) {
     }
