@@ -254,6 +254,11 @@ QString PostgresEngine::messageOf(const QSqlError &error)
     return text;
 }
 
+void PostgresEngine::prepare()
+{
+    libPq(nullptr);
+}
+
 EngineKind::Check PostgresEngine::checkConnection(const QString &connection, QString *reason)
 {
     if (connection.isEmpty()) {

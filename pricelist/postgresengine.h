@@ -35,6 +35,8 @@ public:
     // Whether a kiosk can reach a server with that connection string (the settings file's
     // check): libpq must be there and read the string.
     static EngineKind::Check checkConnection(const QString &connection, QString *reason);
+    // Loads the client library (Qt's driver loads on the table's own thread).
+    static void prepare();
     // Where libpq reads a password from itself.
     static constexpr const char *kPasswordPlace = "~/.pgpass, or in the file that PGPASSFILE names";
 

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 namespace {
 
@@ -47,9 +48,9 @@ std::unique_ptr<TableEngine> makePostgres(const QString &connection)
 const QVector<EngineKind> &engineKinds()
 {
     static const QVector<EngineKind> kinds = {
-        {"sqlite", false, nullptr, mentionsPassword, takesAnyConnection, makeSqlite},
+        {"sqlite", false, nullptr, mentionsPassword, takesAnyConnection, makeSqlite, nullptr},
         {"postgresql", true, PostgresEngine::kPasswordPlace, connectionHoldsPassword, PostgresEngine::checkConnection,
-         makePostgres},
+         makePostgres, PostgresEngine::prepare},
     };
     return kinds;
 }
@@ -70,6 +71,15 @@ std::unique_ptr<TableEngine> priceListEngine()
         return std::make_unique<RefusedEngine>(settings.error);
     const EngineKind *kind = engineKind(settings.engine);
     return (kind ? kind : &engineKinds().front())->make(settings.connection);
+}
+
+void preparePriceListEngine()
+{
+    const DatabaseSettings settings = readDatabaseSettings(QString::fromLatin1(kSettingsFileName));
+    const EngineKind *kind = engineKind(settings.engine);
+    // The global pool waits for its work at the program's end.
+    if (settings.error.isEmpty() && kind && kind->prepare)
+        QThreadPool::globalInstance()->start(kind->prepare);
 }
 
 QString quotedIdentifier(const QString &identifier)

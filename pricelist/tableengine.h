@@ -90,6 +90,9 @@ struct EngineKind {
     Check (*checkConnection)(const QString &connection, QString *reason);
     // The engine; raises EDatabaseError where the system lacks its driver.
     std::unique_ptr<TableEngine> (*make)(const QString &connection);
+    // Loads what the engine needs before it is made, on a thread other than the screens';
+    // null where it needs nothing loaded.
+    void (*prepare)();
 };
 
 // Every engine that the settings file can name, the default first: the file "tavum.mdb".
@@ -101,3 +104,8 @@ const EngineKind *engineKind(const QString &name);
 // file "tavum.mdb" by default. A refused settings file gives an engine whose opening reports
 // what is wrong with the file, so that the table stays closed.
 std::unique_ptr<TableEngine> priceListEngine();
+// Starts preparing the engine that the settings file names, on a thread of its own, so that
+// making it later (priceListEngine()) finds it loaded. The PostgreSQL client library and its
+// own libraries take 10 to 15 ms to load: made while the opening animation plays, the price
+// list's screen would otherwise hold one of its frames back.
+void preparePriceListEngine();

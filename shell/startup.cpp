@@ -20,6 +20,7 @@
 #include "guard.h"
 #include "kiosksettings.h"
 #include "log.h"
+#include "tableengine.h"
 #include "windowframe.h"
 
 #include <QApplication>
@@ -396,6 +397,7 @@ void beginStartUp()
         qApp->installEventFilter(inputBlocker);
     }
     building = Building();
+    preparePriceListEngine();
     // Full screen or windows on the desktop, as the settings file says, before any screen.
     beginKioskDisplay(QString::fromLatin1(kKioskSettingsFileName));
     stage = Stage::Creating;
