@@ -413,7 +413,9 @@ bool Table::insert(bool atEnd)
     checkCanModify();
     if (m_job || m_untold > 0)
         return false;
-    if (!currentRead()) {
+    // A row goes before the current one into its page, which must be read; after the last
+    // row it goes into a page of its own where the last page is not read.
+    if (!atEnd && !currentRead()) {
         readCurrent();
         return false;
     }
