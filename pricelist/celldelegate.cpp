@@ -5,12 +5,60 @@
 #include "guard.h"
 #include "table.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
 #include <limits>
 
-CellDelegate::CellDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+namespace {
+// The characters of the laid-out texts kept (some screens of cells), and the longest text
+// kept: a longer one (a pasted page) is laid out as it is drawn.
+constexpr int laidOutCharacters = 4096;
+constexpr qsizetype longestLaidOut = 256;
+
+// A text of one line without tabs, which a laid-out text draws as the painter's text
+// drawing does.
+bool isPlainLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+}
+} // namespace
+
+CellDelegate::CellDelegate(DBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid), m_laidOut(laidOutCharacters) {}
+
+void CellDelegate::drawCentred(QPainter *painter, const QRect &box, const QString &text) const
+{
+    if (text.isEmpty())
+        return;
+    if (text.size() > longestLaidOut || !isPlainLine(text)) {
+        painter->drawText(box, Qt::AlignCenter, text);
+        return;
+    }
+    if (painter->font() != m_laidOutFont) {
+        m_laidOut.clear();
+        m_laidOutFont = painter->font();
+    }
+    const QFontMetricsF metrics(painter->font());
+    LaidOut *laidOut = m_laidOut.object(text);
+    if (!laidOut) {
+        laidOut = new LaidOut{QStaticText(text), metrics.horizontalAdvance(text)};
+        laidOut->text.setTextFormat(Qt::PlainText);
+        laidOut->text.prepare(QTransform(), painter->font());
+        m_laidOut.insert(text, laidOut, int(text.size()));
+    }
+    const qreal width = laidOut->width;
+    const qreal height = metrics.ascent() + metrics.descent();
+    // Where the painter's text drawing puts it: the line centred in the box, clipped to the
+    // box where it is wider.
+    const QPointF at(box.x() + (box.width() - width) / 2, box.y() + (box.height() - height) / 2);
+    if (width > box.width() || height > box.height())
+        painter->setClipRect(box, Qt::IntersectClip);
+    painter->drawStaticText(at, laidOut->text);
+}
 
 void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -21,7 +69,7 @@ void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     painter->fillRect(option.rect, current ? palette.color(QPalette::Highlight) : m_grid->cellColor());
     painter->setFont(m_grid->cellFont());
     painter->setPen(current ? palette.color(QPalette::HighlightedText) : m_grid->cellTextColor());
-    painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    drawCentred(painter, option.rect.adjusted(2, 0, -2, 0), index.data(Qt::DisplayRole).toString());
     painter->restore();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCache>
+#include <QFont>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 
 class DBGrid;
@@ -28,6 +31,16 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    void drawCentred(QPainter *painter, const QRect &box, const QString &text) const;
+
     DBGrid *m_grid;
     mutable QPointer<QLineEdit> m_editor;
+    // The cells' texts laid out once in the cell font, with their widths: a paint of the grid
+    // draws them without shaping them again. Bounded by the characters held.
+    struct LaidOut {
+        QStaticText text;
+        qreal width;
+    };
+    mutable QCache<QString, LaidOut> m_laidOut;
+    mutable QFont m_laidOutFont;
 };
