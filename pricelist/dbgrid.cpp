@@ -18,6 +18,19 @@
 
 namespace {
 
+bool isTypedCharacter(const QKeyEvent *event);
+
+// A key that only moves the cursor (or leaves the row): it needs no values of the row.
+bool isMove(const QKeyEvent *event)
+{
+    static const QList<int> moves = {Qt::Key_Up,   Qt::Key_Down,    Qt::Key_PageUp, Qt::Key_PageDown,
+                                     Qt::Key_Home, Qt::Key_End,     Qt::Key_Left,   Qt::Key_Right,
+                                     Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Escape};
+    return moves.contains(event->key()) ||
+           !(isTypedCharacter(event) || event->key() == Qt::Key_F2 || event->key() == Qt::Key_Return ||
+             event->key() == Qt::Key_Enter || event->key() == Qt::Key_Insert || event->key() == Qt::Key_Delete);
+}
+
 bool isTypedCharacter(const QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -105,6 +118,12 @@ int DBGrid::titlePitch() const
     return QFontMetrics(m_look.titleFont).height() + 4 + (showGrid() ? 1 : 0);
 }
 
+bool DBGrid::currentRowRead() const
+{
+    const Table *t = table();
+    return !t || !t->isActive() || t->recNo() < 0 || t->isRead(t->recNo());
+}
+
 int DBGrid::currentRowIndex() const
 {
     const Table *t = table();
@@ -141,7 +160,10 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
     guarded([&] {
-        if (table() && table()->isBusy() && !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+        // A key that changes the row waits for its values also where their last read failed:
+        // it reads them again.
+        if (table() && (table()->isBusy() || (!currentRowRead() && !isMove(event))) &&
+            !(event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
             hold(event);
             table()->readCurrent();
             return;
@@ -313,7 +335,9 @@ void DBGrid::hold(const QKeyEvent *event)
     const bool autoRepeat = event->isAutoRepeat();
     m_waiting.append([=] {
         QKeyEvent again(type, key, modifiers, text, autoRepeat);
-        QWidget *target = isEditing() && cellEditor()->hasFocus() ? static_cast<QWidget *>(cellEditor()) : this;
+        // (The editor's, where one is open: the focus moves to it only once its window is
+        // active again, after a box that closed.)
+        QWidget *target = isEditing() ? static_cast<QWidget *>(cellEditor()) : this;
         QCoreApplication::sendEvent(target, &again);
     });
 }
@@ -509,7 +533,9 @@ void DBGrid::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint pos = event->position().toPoint();
     guarded([&] {
-        if (table() && table()->isBusy()) {
+        // A click on the current cell opens its editor: it waits for the row's values.
+        const bool onCurrent = indexAt(pos).isValid() && indexAt(pos) == currentIndex();
+        if (table() && (table()->isBusy() || (onCurrent && !currentRowRead()))) {
             holdClick(pos);
             table()->readCurrent();
             return;

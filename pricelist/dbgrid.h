@@ -79,6 +79,8 @@ public:
     // The current cell: the table's current row (row 0 while the table has none) and the
     // current column (by column number, whatever the column's place on screen).
     int currentRowIndex() const;
+    // Whether the current row's values are there (a table not open has none to read).
+    bool currentRowRead() const;
     int selectedColumn() const { return m_column; }
     // The cell editor last opened; the cell is being edited while it is visible.
     QLineEdit *cellEditor() const;

@@ -586,19 +586,28 @@ void TestPostgresOutage::serverFrozenDuringARead()
         answerer.seen().constFirst().text,
         errorBoxText(QStringLiteral("The PostgreSQL server %1 did not answer within 5 seconds").arg(pgserver::host())));
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    // What waited did not happen; the grid is not busy, and moves to rows it has.
+    // What waited did not happen; the grid is not busy, and moves.
     QCOMPARE(g->currentRowIndex(), 1999);
     QVERIFY(!Form11->tbl1->isBusy());
     QVERIFY(g->cursor().shape() != Qt::BusyCursor);
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);
+    QCOMPARE(g->selectedColumn(), int(Name));
+    QCOMPARE(g->currentRowIndex(), 1999);
+
+    // The server answers again: typing on the row waits for it to be read, then changes it,
+    // and leaving the row writes it.
+    QVERIFY(pgserver::freeze(false));
+    type(QStringLiteral("Новое"));
+    QCOMPARE(g->markOf(1999), DBGrid::Mark::Editing);
+    QVERIFY(g->isEditing());
+    QCOMPARE(g->cellEditor()->text(), QStringLiteral("Новое"));
+    QCOMPARE(cell(1999, Price), QStringLiteral("2000"));
     key(Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(g->currentRowIndex(), 0);
     QCOMPARE(cell(0, Name), QStringLiteral("Укладка длинных волос"));
-
-    // The server answers again: the last rows come.
-    QVERIFY(pgserver::freeze(false));
-    key(Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(g->currentRowIndex(), 1999);
-    QCOMPARE(cell(1999, Name), QStringLiteral("Услуга номер 2000"));
+    QCOMPARE(pgserver::psql(db, QStringLiteral("SELECT \"Название\", \"Цена(тг)\" FROM \"1\" WHERE \"Код\" = 2000")),
+             QStringLiteral("Новое|2000"));
     QVERIFY2(answerer.seen().size() == 1, qPrintable(answerer.texts().join(QLatin1Char('|'))));
 }
 
