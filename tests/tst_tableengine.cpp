@@ -74,6 +74,8 @@ private slots:
     void describe();
     void tableWritesEachEngine_data();
     void tableWritesEachEngine();
+    void largeTableToldInSteps_data();
+    void largeTableToldInSteps();
 
     void registryNamesEveryEngine();
     void settingsNameTheRegistrysEngines_data();
@@ -468,6 +470,56 @@ void TestTableEngine::tableWrites()
 }
 
 // ---- the registry of engines and the settings file --------------------------------------
+
+void TestTableEngine::largeTableToldInSteps_data()
+{
+    QTest::addColumn<int>("dummy");
+    addRow("140,000 rows", [](QTestData &row) { row << 0; });
+}
+
+void TestTableEngine::largeTableToldInSteps()
+{
+    // The grid is told of a large table's rows in steps after the opening, the table busy
+    // until the last one; opened() comes once, after it. A row is read once it is asked for.
+    const bool onFile = engineName() == kSqlite;
+    const QString key = onFile ? QStringLiteral("\"Код\" INTEGER PRIMARY KEY")
+                               : QStringLiteral("\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    openEngine(QStringLiteral("CREATE TABLE \"1\" (%1, \"Название\" text);"
+                              "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 140000)"
+                              " INSERT INTO \"1\" (\"Название\") SELECT 'Услуга ' || i FROM c;")
+                   .arg(key));
+    cleanup();
+    Table table;
+    table.setTableName(QStringLiteral("1"));
+    if (onFile)
+        table.setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
+    else
+        table.setEngine(
+            std::make_unique<PostgresEngine>(QStringLiteral("host=%1 user=kiosk dbname=%2").arg(m_pgHost, m_database)));
+    QStringList told; // the row count and whether the table was busy, at each step
+    int opened = 0;
+    QObject::connect(&table, &Table::rowsInserted, [&] {
+        told << QStringLiteral("%1%2")
+                    .arg(table.recordCount())
+                    .arg(table.isBusy() ? QStringLiteral(" busy") : QString());
+    });
+    QObject::connect(&table, &Table::opened, [&] {
+        ++opened;
+        told << QStringLiteral("opened");
+    });
+    table.open();
+    QCOMPARE(answerOf(table), QString());
+    QCOMPARE(told.join(QLatin1Char(',')), QStringLiteral("65536 busy,131072 busy,140000,opened"));
+    QCOMPARE(opened, 1);
+
+    const int name = table.findField(QStringLiteral("Название"));
+    QVERIFY(table.isRead(255));
+    QVERIFY(!table.isRead(100000));
+    QVERIFY(table.value(100000, name).isNull());
+    QVERIFY(QTest::qWaitFor([&] { return table.isRead(100000); }, 10000));
+    QCOMPARE(table.value(100000, name).toString(), QStringLiteral("Услуга 100001"));
+    QCOMPARE(table.value(139999, name).toString(), QString()); // another page, not read
+}
 
 void TestTableEngine::registryNamesEveryEngine()
 {
