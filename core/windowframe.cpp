@@ -1,9 +1,7 @@
 #include "windowframe.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QList>
-#include <QThread>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -126,18 +124,9 @@ std::optional<QMargins> windowManagerFrame(const QWidget *window)
         return std::nullopt;
     if (const std::optional<QMargins> known = query->frame())
         return known;
-    if (!query->askable)
-        return std::nullopt;
-    // Not asked for early enough (askForWindowManagerFrame): the window manager answers by
-    // setting the extents on the window as soon as it has read the request; one that does
-    // not answer within a second is taken not to tell.
-    query->ask();
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        if (const std::optional<QMargins> learnt = query->frame())
-            return learnt;
-        QThread::msleep(2);
-    } while (clock.elapsed() < 1000);
+    // Not asked for early enough (askForWindowManagerFrame): asked now, the answer comes
+    // for the next time; the screen thread does not wait for the window manager.
+    if (query->askable)
+        query->ask();
     return std::nullopt;
 }

@@ -7,9 +7,9 @@
 class QWidget;
 
 // The frame (borders and title bar) the window manager puts around a top-level window, in
-// pixels on each side, as the window manager itself tells it (its frame extents); asked for
-// before the window is first shown where it is not known yet. Nothing where no window
-// manager frames the windows, or where it does not tell.
+// pixels on each side, as the window manager itself tells it (its frame extents). Nothing where
+// no window manager frames the windows, where it does not tell, or where it has not told yet
+// (it is then asked, for the next time).
 std::optional<QMargins> windowManagerFrame(const QWidget *window);
 
 // Asks the window manager for the window's frame without waiting for the answer, so that it
