@@ -164,6 +164,28 @@ bool setCapability(int capability, bool on)
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+// The price list's own table, model and grid, outside the kiosk, with Qt's model tester
+// watching the grid's model from before the opening: any breach of the contract ends the test.
+struct WatchedGrid {
+    WatchedGrid()
+    {
+        table.setEngine(priceListEngine());
+        table.setTableName(QStringLiteral("1"));
+        source.setDataSet(&table);
+        for (const QString &column : kColumns)
+            grid.addColumn(column, 100);
+        grid.setDataSource(&source);
+        tester = std::make_unique<QAbstractItemModelTester>(grid.model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+        grid.resize(700, 400);
+        grid.show();
+    }
+    Table table;
+    DataSource source;
+    DBGrid grid;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
 } // namespace
 
 class TestPriceList : public QObject
@@ -1401,18 +1423,9 @@ void TestPriceList::modelKeepsQtsContract()
     if (empty)
         emptyTable();
     DialogAnswerer answerer;
-    Table table;
-    table.setEngine(priceListEngine());
-    table.setTableName(QStringLiteral("1"));
-    DataSource source;
-    source.setDataSet(&table);
-    DBGrid g;
-    for (const QString &column : kColumns)
-        g.addColumn(column, 100);
-    g.setDataSource(&source);
-    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    g.resize(700, 400);
-    g.show();
+    WatchedGrid watched;
+    Table &table = watched.table;
+    DBGrid &g = watched.grid;
     g.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g));
     const auto keyOn = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -1496,18 +1509,9 @@ void TestPriceList::modelKeepsQtsContractWhileRowsAreRead()
     // appended after the last, and the table closes.
     m_dir = workDir();
     changeDatabase(generatedRows(3000));
-    Table table;
-    table.setEngine(priceListEngine());
-    table.setTableName(QStringLiteral("1"));
-    DataSource source;
-    source.setDataSet(&table);
-    DBGrid g;
-    for (const QString &column : kColumns)
-        g.addColumn(column, 100);
-    g.setDataSource(&source);
-    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    g.resize(700, 400);
-    g.show();
+    WatchedGrid watched;
+    Table &table = watched.table;
+    DBGrid &g = watched.grid;
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     table.open();
     QTRY_VERIFY(table.isActive());

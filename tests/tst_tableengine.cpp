@@ -91,6 +91,10 @@ private:
     std::unique_ptr<TableEngine> openEngine(const QString &script);
     QString sql(const QString &statement, int *exitCode = nullptr) const;
     QString engineName() const;
+    // The integer key that the engine assigns, as the table's column is declared.
+    QString keyColumn() const;
+    // A table "1" over the current row's database, as openEngine() made it.
+    void setUpTable(Table &table) const;
     void tableWrites();
 
     QTemporaryDir m_dir;
@@ -140,6 +144,22 @@ QString TestTableEngine::sql(const QString &statement, int *exitCode) const
                     QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), m_pgHost, QStringLiteral("-U"),
                     QStringLiteral("kiosk"), QStringLiteral("-d"), m_database},
                    statement, exitCode);
+}
+
+QString TestTableEngine::keyColumn() const
+{
+    return engineName() == kSqlite ? QStringLiteral("\"Код\" INTEGER PRIMARY KEY")
+                                   : QStringLiteral("\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+}
+
+void TestTableEngine::setUpTable(Table &table) const
+{
+    table.setTableName(QStringLiteral("1"));
+    if (engineName() == kSqlite)
+        table.setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
+    else
+        table.setEngine(
+            std::make_unique<PostgresEngine>(QStringLiteral("host=%1 user=kiosk dbname=%2").arg(m_pgHost, m_database)));
 }
 
 std::unique_ptr<TableEngine> TestTableEngine::openEngine(const QString &script)
@@ -235,8 +255,7 @@ void TestTableEngine::writtenKey()
     QFETCH(QStringList, columns);
     QFETCH(bool, written);
     const bool onFile = engineName() == kSqlite;
-    const QString key = onFile ? QStringLiteral("\"Код\" INTEGER PRIMARY KEY")
-                               : QStringLiteral("\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
+    const QString key = keyColumn();
     QString script;
     for (const char *name : {"w", "dropped"})
         script += QStringLiteral("CREATE TABLE \"%1\" (%2, \"Название\" text DEFAULT 'без названия',"
@@ -419,20 +438,12 @@ void TestTableEngine::tableWritesEachEngine()
 
 void TestTableEngine::tableWrites()
 {
-    const bool onFile = engineName() == kSqlite;
-    const QString key = onFile ? QStringLiteral("\"Код\" INTEGER PRIMARY KEY")
-                               : QStringLiteral("\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
     openEngine(QStringLiteral("CREATE TABLE \"1\" (%1, \"Название\" text, \"Цена(тг)\" integer);"
                               "INSERT INTO \"1\" (\"Название\", \"Цена(тг)\") VALUES ('Омбре', 1200), (NULL, 900);")
-                   .arg(key));
+                   .arg(keyColumn()));
     cleanup();
     Table table;
-    table.setTableName(QStringLiteral("1"));
-    if (onFile)
-        table.setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
-    else
-        table.setEngine(
-            std::make_unique<PostgresEngine>(QStringLiteral("host=%1 user=kiosk dbname=%2").arg(m_pgHost, m_database)));
+    setUpTable(table);
     table.open();
     QCOMPARE(answerOf(table), QString());
     QVERIFY(table.canModify());
@@ -481,21 +492,13 @@ void TestTableEngine::largeTableToldInSteps()
 {
     // The grid is told of a large table's rows in steps after the opening, the table busy
     // until the last one; opened() comes once, after it. A row is read once it is asked for.
-    const bool onFile = engineName() == kSqlite;
-    const QString key = onFile ? QStringLiteral("\"Код\" INTEGER PRIMARY KEY")
-                               : QStringLiteral("\"Код\" integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
     openEngine(QStringLiteral("CREATE TABLE \"1\" (%1, \"Название\" text);"
                               "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 140000)"
                               " INSERT INTO \"1\" (\"Название\") SELECT 'Услуга ' || i FROM c;")
-                   .arg(key));
+                   .arg(keyColumn()));
     cleanup();
     Table table;
-    table.setTableName(QStringLiteral("1"));
-    if (onFile)
-        table.setEngine(std::make_unique<SqliteEngine>(QStringLiteral("tavum.mdb")));
-    else
-        table.setEngine(
-            std::make_unique<PostgresEngine>(QStringLiteral("host=%1 user=kiosk dbname=%2").arg(m_pgHost, m_database)));
+    setUpTable(table);
     QStringList told; // the row count and whether the table was busy, at each step
     int opened = 0;
     QObject::connect(&table, &Table::rowsInserted, [&] {
